@@ -1,0 +1,47 @@
+#pragma once
+// The configuration people edit: the sign-in password hash, the maker's home page, the
+// calculator, the browser's home and search pages. The user's file
+// ($XDG_CONFIG_HOME/brenlowtool/config.ini) wins key by key over the shipped one beside
+// the program; the program never rewrites either.
+
+#include <QString>
+#include <QStringList>
+
+namespace Module1 {
+
+class Config {
+ public:
+  // Reads both files now; missing files count as empty.
+  static Config load();
+  // The configuration read at start-up (loaded on first use).
+  static const Config &current();
+  static void setCurrent(const Config &config);
+
+  static QString userFilePath();
+  static QString shippedFilePath();
+
+  // Whether a usable Argon2id hash is configured.
+  bool hasPasswordHash() const;
+  // Exact, case-sensitive, untrimmed comparison through the hash; false without a usable hash.
+  bool passwordMatches(const QString &password) const;
+
+  // Addresses; a relative path in a file stands for a file beside that file.
+  QString homePage() const { return homePage_; }
+  QString userHomePage() const { return userHomePage_; }
+  QString searchPage() const { return searchPage_; }
+  // Program and arguments; empty when not configured (the launcher then picks one).
+  QStringList calculator() const { return calculator_; }
+
+ private:
+  QString passwordHash_;
+  QString homePage_;
+  QString userHomePage_;
+  QString searchPage_;
+  QStringList calculator_;
+};
+
+// The text of an INI file with one key set, everything else (comments included) kept.
+QString withIniValue(const QString &text, const QString &section, const QString &key,
+                     const QString &value);
+
+}  // namespace Module1

@@ -1,0 +1,33 @@
+#include "app/Module1.h"
+
+#include "forms/frmLogin.h"
+#include "forms/frmMain.h"
+#include "toolkit/Window.h"
+
+#include <QCoreApplication>
+
+namespace Module1 {
+
+std::unique_ptr<frmMain> MainFormInstance;
+
+void Main() {
+  {
+    // One fresh sign-in window per run, released when Main returns.
+    auto login = std::make_unique<frmLogin>();
+    login->showModal();
+    if (login->OK != -1) {
+      toolkit::End();
+      return;
+    }
+    login->unload();
+  }
+  MainFormInstance = std::make_unique<frmMain>();
+  MainFormInstance->show();
+}
+
+void Shutdown() {
+  MainFormInstance.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace Module1

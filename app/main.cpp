@@ -1,0 +1,22 @@
+#include "app/Module1.h"
+#include "toolkit/Window.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+int main(int argc, char *argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("brenlowtool"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/brenlowtool/icon.png")));
+  // Qt's own texts (text-box menus, dialog buttons) in Japanese, like the rest.
+  QTranslator qtTexts;
+  if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
+
+  Module1::Main();
+  const int code = toolkit::runEventLoop();
+  Module1::Shutdown();
+  return code;
+}

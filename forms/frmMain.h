@@ -1,0 +1,24 @@
+#pragma once
+// The launcher: six commands in two rows of three and a status bar along the bottom.
+
+#include "toolkit/CommonControls.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Window.h"
+
+class frmMain : public toolkit::Window {
+  Q_OBJECT
+ public:
+  frmMain();
+
+  QPointer<toolkit::StatusBar> sbStatusBar;
+  QPointer<toolkit::CommandButton> Command1;
+  QPointer<toolkit::CommandButton> Command2;
+  QPointer<toolkit::CommandButton> Command3;
+  QPointer<toolkit::CommandButton> Command4;
+  QPointer<toolkit::CommandButton> Command5;
+  QPointer<toolkit::CommandButton> Command6;
+
+ protected:
+  void createControls(toolkit::Layout &layout) override;
+  void Form_Load() override;
+};

@@ -1,0 +1,284 @@
+#include "toolkit/CommonControls.h"
+
+#include "toolkit/Failure.h"
+#include "toolkit/Twips.h"
+#include "toolkit/Window.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace toolkit {
+
+namespace {
+[[noreturn]] void badIndex() {
+  throw Failure(err::InvalidPropertyValue, QStringLiteral("index out of bounds"));
+}
+}  // namespace
+
+// ImageList -----------------------------------------------------------------------------
+
+ImageList::ImageList(Window &window, const Row &row, QWidget *) : Control(window, row) {}
+
+void ImageList::add(const QImage &image) {
+  QPixmap pixmap = QPixmap::fromImage(image);
+  if (useMask_) {
+    pixmap.setMask(pixmap.createMaskFromColor(QColor::fromRgb(maskColor_), Qt::MaskInColor));
+  }
+  images_.push_back(pixmap);
+}
+
+QPixmap ImageList::picture(int number) const {
+  if (number < 1 || number > count()) badIndex();
+  return images_[std::size_t(number - 1)];
+}
+
+// Toolbar -------------------------------------------------------------------------------
+
+ToolbarButton::ToolbarButton(Toolbar &toolbar, QToolButton *button, QString key)
+    : toolbar_(toolbar), button_(button), key_(std::move(key)) {}
+
+QString ToolbarButton::get(Prop prop) const {
+  switch (prop) {
+    case Prop::ToolTipText: return button_->toolTip();
+    case Prop::Tag: return tag_;
+    case Prop::Caption: return button_->text();
+    default: noSuchProperty();
+  }
+}
+
+void ToolbarButton::set(Prop prop, const QString &value) {
+  switch (prop) {
+    case Prop::ToolTipText: button_->setToolTip(value); button_->setAccessibleName(value); return;
+    case Prop::Tag: tag_ = value; return;
+    case Prop::Caption: button_->setText(value); return;
+    default: noSuchProperty();
+  }
+}
+
+Toolbar::Toolbar(Window &window, const Row &row, QWidget *parent)
+    : Control(window, row), bar_(new QToolBar(parent)) {
+  bar_->setMovable(false);
+  bar_->setFloatable(false);
+  bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  place(row);
+  setAlign(Align::Top);
+}
+
+Toolbar::~Toolbar() = default;
+
+QWidget *Toolbar::widget() const { return bar_; }
+
+ToolbarButton &Toolbar::addButton(const QString &key, const QString &toolTip, int image, QSize pixels) {
+  auto *button = new QToolButton(bar_);
+  button->setAutoRaise(true);
+  button->setFixedSize(pixels);
+  button->setFocusPolicy(Qt::NoFocus);
+  if (images_) {
+    const QPixmap pixmap = images_->picture(image);
+    button->setIcon(QIcon(pixmap));
+    button->setIconSize(pixmap.size());
+  }
+  bar_->addWidget(button);
+  buttons_.push_back(std::make_unique<ToolbarButton>(*this, button, key));
+  ToolbarButton *item = buttons_.back().get();
+  item->set(Prop::ToolTipText, toolTip);
+  connect(button, &QToolButton::clicked, this, [this, item] { Q_EMIT ButtonClick(*item); });
+  return *item;
+}
+
+ToolbarButton &Toolbar::button(int index) const {
+  if (index < 1 || index > buttonCount()) badIndex();
+  return *buttons_[std::size_t(index - 1)];
+}
+
+QList<Item *> Toolbar::items(Collection collection) {
+  if (collection != Collection::Buttons) noSuchProperty();
+  QList<Item *> list;
+  for (auto &button : buttons_) list.append(button.get());
+  return list;
+}
+
+void Toolbar::refresh() { bar_->repaint(); }
+
+// StatusBar -----------------------------------------------------------------------------
+
+class StatusBar::Bar : public QFrame {
+ public:
+  explicit Bar(QWidget *parent) : QFrame(parent) {
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+  }
+};
+
+StatusBar::StatusBar(Window &window, const Row &row, QWidget *parent)
+    : Control(window, row), bar_(new Bar(parent)), clock_(new QTimer(this)) {
+  clock_->setSingleShot(true);
+  connect(clock_, &QTimer::timeout, this, &StatusBar::refresh);
+  place(row);
+  setAlign(Align::Bottom);
+}
+
+QWidget *StatusBar::widget() const { return bar_; }
+
+void StatusBar::addPanel(const Panel &panel) {
+  panels_.push_back(panel);
+  auto *label = new QLabel(bar_);
+  label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  label->setMinimumWidth(twipsToPixels(panel.minWidth));
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  label->setSizePolicy(panel.spring ? QSizePolicy::Expanding : QSizePolicy::Minimum,
+                       QSizePolicy::Preferred);
+  static_cast<QHBoxLayout *>(bar_->layout())->addWidget(label, panel.spring ? 1 : 0);
+  labels_.push_back(label);
+  refresh();
+}
+
+QString StatusBar::panelText(int number) const {
+  if (number < 1 || number > panelCount()) badIndex();
+  return labels_[std::size_t(number - 1)]->text();
+}
+
+void StatusBar::refresh() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QLocale locale = QLocale::system();
+  bool clocked = false;
+  for (std::size_t i = 0; i < panels_.size(); ++i) {
+    switch (panels_[i].style) {
+      case PanelStyle::Text: labels_[i]->setText(panels_[i].text); break;
+      case PanelStyle::Date:
+        labels_[i]->setText(locale.toString(now.date(), QLocale::ShortFormat));
+        clocked = true;
+        break;
+      case PanelStyle::Time:
+        labels_[i]->setText(locale.toString(now.time(), QLocale::ShortFormat));
+        clocked = true;
+        break;
+    }
+  }
+  if (clocked) scheduleNextChange();
+}
+
+// The shown texts change at most once a minute (the short formats carry no seconds):
+// wake just after the next minute begins rather than polling.
+void StatusBar::scheduleNextChange() {
+  const QTime now = QTime::currentTime();
+  const int msIntoMinute = now.second() * 1000 + now.msec();
+  clock_->start(60000 - msIntoMinute + 20);
+}
+
+// TabStrip ------------------------------------------------------------------------------
+
+class TabStrip::Tab : public Item {
+ public:
+  Tab(QTabBar *bar, int index) : bar_(bar), index_(index) {}
+  QString get(Prop prop) const override {
+    switch (prop) {
+      case Prop::Tag: return tag_;
+      case Prop::Caption: return bar_->tabText(index_);
+      case Prop::ToolTipText: return bar_->tabToolTip(index_);
+      default: noSuchProperty();
+    }
+  }
+  void set(Prop prop, const QString &value) override {
+    switch (prop) {
+      case Prop::Tag: tag_ = value; return;
+      case Prop::Caption: bar_->setTabText(index_, value); return;
+      case Prop::ToolTipText: bar_->setTabToolTip(index_, value); return;
+      default: noSuchProperty();
+    }
+  }
+
+ private:
+  QTabBar *bar_;
+  int index_;
+  QString tag_;
+};
+
+TabStrip::TabStrip(Window &window, const Row &row, QWidget *parent)
+    : Control(window, row), bar_(new QTabBar(parent)) {
+  place(row);
+}
+
+TabStrip::~TabStrip() = default;
+
+QWidget *TabStrip::widget() const { return bar_; }
+
+Item &TabStrip::addTab(const QString &caption, const QString &tag, const QString &toolTip) {
+  const int index = bar_->addTab(caption);
+  tabs_.push_back(std::make_unique<Tab>(bar_, index));
+  tabs_.back()->set(Prop::Tag, tag);
+  tabs_.back()->set(Prop::ToolTipText, toolTip);
+  return *tabs_.back();
+}
+
+QList<Item *> TabStrip::items(Collection collection) {
+  if (collection != Collection::Tabs) noSuchProperty();
+  QList<Item *> list;
+  for (auto &tab : tabs_) list.append(tab.get());
+  return list;
+}
+
+// ListView ------------------------------------------------------------------------------
+
+class ListView::ColumnHeader : public Item {
+ public:
+  ColumnHeader(QTreeWidget *view, int column) : view_(view), column_(column) {}
+  QString get(Prop prop) const override {
+    switch (prop) {
+      case Prop::Tag: return tag_;
+      case Prop::Text: return view_->headerItem()->text(column_);
+      default: noSuchProperty();
+    }
+  }
+  void set(Prop prop, const QString &value) override {
+    switch (prop) {
+      case Prop::Tag: tag_ = value; return;
+      case Prop::Text: view_->headerItem()->setText(column_, value); return;
+      default: noSuchProperty();
+    }
+  }
+
+ private:
+  QTreeWidget *view_;
+  int column_;
+  QString tag_;
+};
+
+ListView::ListView(Window &window, const Row &row, QWidget *parent)
+    : Control(window, row), view_(new QTreeWidget(parent)) {
+  view_->setRootIsDecorated(false);
+  view_->setColumnCount(0);
+  place(row);
+}
+
+ListView::~ListView() = default;
+
+QWidget *ListView::widget() const { return view_; }
+
+Item &ListView::addColumnHeader(const QString &text, const QString &tag) {
+  const int column = int(headers_.size());
+  view_->setColumnCount(column + 1);
+  headers_.push_back(std::make_unique<ColumnHeader>(view_, column));
+  headers_.back()->set(Prop::Text, text);
+  headers_.back()->set(Prop::Tag, tag);
+  return *headers_.back();
+}
+
+QList<Item *> ListView::items(Collection collection) {
+  if (collection != Collection::ColumnHeaders) noSuchProperty();
+  QList<Item *> list;
+  for (auto &header : headers_) list.append(header.get());
+  return list;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,365 @@
+#include "toolkit/Controls.h"
+
+#include "toolkit/Colors.h"
+#include "toolkit/Failure.h"
+#include "toolkit/Window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace toolkit {
+
+namespace {
+void setRole(QWidget *widget, QPalette::ColorRole role, std::uint32_t color) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, toQColor(color));
+  widget->setPalette(palette);
+}
+}  // namespace
+
+// Label ---------------------------------------------------------------------------------
+
+Label::Label(Window &window, const Row &row, QWidget *parent)
+    : Control(window, row), label_(new QLabel(row.caption, parent)) {
+  label_->setTextFormat(Qt::PlainText);
+  label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  place(row);
+}
+
+QWidget *Label::widget() const { return label_; }
+
+QString Label::get(Prop prop) const {
+  if (prop == Prop::Caption) return label_->text();
+  return Control::get(prop);
+}
+
+void Label::set(Prop prop, const QString &value) {
+  if (prop == Prop::Caption) return label_->setText(value);
+  Control::set(prop, value);
+}
+
+void Label::setBackColor(std::uint32_t color) {
+  setRole(label_, QPalette::Window, color);
+  label_->setAutoFillBackground(true);
+}
+
+void Label::setForeColor(std::uint32_t color) { setRole(label_, QPalette::WindowText, color); }
+
+void Label::setAlignment(Qt::Alignment alignment) { label_->setAlignment(alignment); }
+
+void Label::setBuddy(QWidget *buddy) { label_->setBuddy(buddy); }
+
+// CommandButton -------------------------------------------------------------------------
+
+CommandButton::CommandButton(Window &window, const Row &row, QWidget *parent)
+    : Control(window, row), button_(new QPushButton(row.caption, parent)) {
+  button_->setAutoDefault(false);
+  connect(button_, &QPushButton::clicked, this, &CommandButton::Click);
+  place(row);
+}
+
+QWidget *CommandButton::widget() const { return button_; }
+
+QString CommandButton::get(Prop prop) const {
+  if (prop == Prop::Caption) return button_->text();
+  return Control::get(prop);
+}
+
+void CommandButton::set(Prop prop, const QString &value) {
+  if (prop == Prop::Caption) return button_->setText(value);
+  Control::set(prop, value);
+}
+
+void CommandButton::setDefault(bool isDefault) {
+  button_->setDefault(isDefault);
+  window().setDefaultButton(isDefault ? this : nullptr);
+}
+
+void CommandButton::setCancel(bool isCancel) { window().setCancelButton(isCancel ? this : nullptr); }
+
+void CommandButton::setBackColor(std::uint32_t color) {
+  setRole(button_, QPalette::Button, color);
+  button_->setAutoFillBackground(true);
+}
+
+void CommandButton::press() {
+  if (button_ && button_->isEnabled()) button_->click();
+}
+
+// TextBox -------------------------------------------------------------------------------
+
+TextBox::TextBox(Window &window, const Row &row) : Control(window, row) {}
+
+TextBox::TextBox(Window &window, const Row &row, QWidget *parent, Mode mode) : Control(window, row) {
+  if (mode == Mode::SingleLine) {
+    line_ = new QLineEdit(parent);
+    line_->setMaxLength(32767);
+    connect(line_, &QLineEdit::textChanged, this, &TextBox::Change);
+  } else {
+    multi_ = new QPlainTextEdit(parent);
+    multi_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    multi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    multi_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    multi_->setTabChangesFocus(true);
+    connect(multi_, &QPlainTextEdit::textChanged, this, &TextBox::Change);
+  }
+  place(row);
+}
+
+QWidget *TextBox::widget() const {
+  if (line_) return line_;
+  return multi_;
+}
+
+QString TextBox::get(Prop prop) const {
+  if (prop == Prop::Text) return line_ ? line_->text() : multi_->toPlainText();
+  return Control::get(prop);
+}
+
+void TextBox::set(Prop prop, const QString &value) {
+  if (prop == Prop::Text) return line_ ? line_->setText(value) : multi_->setPlainText(value);
+  Control::set(prop, value);
+}
+
+int TextBox::selStart() const {
+  if (line_) return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+  return multi_->textCursor().selectionStart();
+}
+
+void TextBox::setSelStart(int start) {
+  if (start < 0) throw Failure(err::InvalidPropertyValue, QStringLiteral("negative position"));
+  const int length = text().size();
+  start = std::min(start, length);
+  if (line_) return line_->setCursorPosition(start);
+  QTextCursor cursor = multi_->textCursor();
+  cursor.setPosition(start);
+  multi_->setTextCursor(cursor);
+}
+
+int TextBox::selLength() const {
+  if (line_) return line_->selectedText().size();
+  const QTextCursor cursor = multi_->textCursor();
+  return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void TextBox::setSelLength(int length) {
+  if (length < 0) throw Failure(err::InvalidPropertyValue, QStringLiteral("negative length"));
+  const int start = selStart();
+  length = std::min<int>(length, text().size() - start);
+  if (line_) return line_->setSelection(start, length);
+  QTextCursor cursor = multi_->textCursor();
+  cursor.setPosition(start);
+  cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+  multi_->setTextCursor(cursor);
+}
+
+void TextBox::setPasswordChar(QChar character) {
+  if (!line_) throw Failure(err::InvalidPropertyValue, QStringLiteral("multi-line box"));
+  line_->setEchoMode(character.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void TextBox::setImeEnabled(bool enabled) {
+  QWidget *w = widget();
+  w->setAttribute(Qt::WA_InputMethodEnabled, enabled);
+  w->setInputMethodHints(enabled ? Qt::ImhNone
+                                 : (Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
+                                    Qt::ImhPreferLatin | Qt::ImhHiddenText));
+}
+
+void TextBox::setBackColor(std::uint32_t color) { setRole(widget(), QPalette::Base, color); }
+
+// ComboBox ------------------------------------------------------------------------------
+
+ComboBox::ComboBox(Window &window, const Row &row, QWidget *parent)
+    : Control(window, row), combo_(new QComboBox(parent)) {
+  combo_->setEditable(true);
+  combo_->setInsertPolicy(QComboBox::NoInsert);
+  combo_->setDuplicatesEnabled(true);
+  combo_->setMaxCount(std::numeric_limits<int>::max());
+  // The list's own completer would rewrite typed text from the history.
+  combo_->setCompleter(nullptr);
+  combo_->setEditText(QString());
+  combo_->installEventFilter(this);
+  connect(combo_, &QComboBox::activated, this, &ComboBox::Click);
+  place(row);
+}
+
+QWidget *ComboBox::widget() const { return combo_; }
+
+QString ComboBox::get(Prop prop) const {
+  if (prop == Prop::Text) return combo_->currentText();
+  return Control::get(prop);
+}
+
+void ComboBox::set(Prop prop, const QString &value) {
+  if (prop == Prop::Text) return combo_->setEditText(value);
+  Control::set(prop, value);
+}
+
+bool ComboBox::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == combo_ && event->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    int code = 0;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      code = 13;
+    } else if (!key->text().isEmpty()) {
+      code = key->text().at(0).unicode();
+    }
+    if (code != 0) Q_EMIT KeyPress(code);
+  }
+  return false;
+}
+
+int ComboBox::listCount() const { return combo_->count(); }
+
+void ComboBox::checkIndex(int index, int upper) const {
+  if (index < 0 || index > upper)
+    throw Failure(err::InvalidPropertyValue, QStringLiteral("invalid list index"));
+}
+
+QString ComboBox::list(int index) const {
+  checkIndex(index, combo_->count() - 1);
+  return combo_->itemText(index);
+}
+
+void ComboBox::addItem(const QString &text) {
+  const QString edit = combo_->currentText();
+  combo_->addItem(text);
+  combo_->setEditText(edit);
+}
+
+void ComboBox::insertItem(const QString &text, int index) {
+  checkIndex(index, combo_->count());
+  const QString edit = combo_->currentText();
+  const QSignalBlocker block(combo_);
+  combo_->insertItem(index, text);
+  combo_->setEditText(edit);
+}
+
+void ComboBox::removeItem(int index) {
+  checkIndex(index, combo_->count() - 1);
+  const QString edit = combo_->currentText();
+  const QSignalBlocker block(combo_);
+  combo_->removeItem(index);
+  combo_->setEditText(edit);
+}
+
+int ComboBox::listIndex() const {
+  const int index = combo_->currentIndex();
+  return index >= 0 && combo_->itemText(index) == combo_->currentText() ? index : -1;
+}
+
+void ComboBox::setListIndex(int index) {
+  if (index != -1) checkIndex(index, combo_->count() - 1);
+  {
+    const QSignalBlocker block(combo_);
+    combo_->setCurrentIndex(index);
+    if (index >= 0) combo_->setEditText(combo_->itemText(index));
+  }
+  Q_EMIT Click();
+}
+
+// Timer ---------------------------------------------------------------------------------
+
+Timer::Timer(Window &window, const Row &row, QWidget *) : Control(window, row), timer_(new QTimer(this)) {
+  timer_->setTimerType(Qt::PreciseTimer);
+  connect(timer_, &QTimer::timeout, this, &Timer::Tick);
+}
+
+bool Timer::enabled() const { return timer_->isActive(); }
+
+void Timer::setEnabled(bool enabled) {
+  if (enabled && !timer_->isActive() && timer_->interval() > 0) timer_->start();
+  if (!enabled) timer_->stop();
+}
+
+int Timer::interval() const { return timer_->interval(); }
+
+void Timer::setInterval(int milliseconds) {
+  if (milliseconds < 0) throw Failure(err::InvalidPropertyValue, QStringLiteral("negative interval"));
+  timer_->setInterval(milliseconds);
+  if (milliseconds == 0) timer_->stop();
+}
+
+// PictureBox ----------------------------------------------------------------------------
+
+class PictureBox::Surface : public QFrame {
+ public:
+  explicit Surface(QWidget *parent) : QFrame(parent) {}
+  QImage picture;
+
+ protected:
+  void paintEvent(QPaintEvent *event) override {
+    QFrame::paintEvent(event);
+    if (picture.isNull()) return;
+    QPainter painter(this);
+    painter.setClipRect(contentsRect());
+    painter.drawImage(contentsRect().topLeft(), picture);
+  }
+};
+
+PictureBox::PictureBox(Window &window, const Row &row, QWidget *parent)
+    : Control(window, row), surface_(new Surface(parent)) {
+  surface_->setAutoFillBackground(true);
+  setBorder(true);
+  place(row);
+}
+
+QWidget *PictureBox::widget() const { return surface_; }
+
+const QImage &PictureBox::picture() const { return surface_->picture; }
+
+void PictureBox::setPicture(const QImage &picture) {
+  surface_->picture = picture;
+  surface_->update();
+}
+
+void PictureBox::setBackColor(std::uint32_t color) { setRole(surface_, QPalette::Window, color); }
+
+void PictureBox::setBorder(bool singleLine) {
+  surface_->setFrameStyle(singleLine ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+  surface_->setLineWidth(1);
+}
+
+// Image ---------------------------------------------------------------------------------
+
+Image::Image(Window &window, const Row &row, QWidget *parent)
+    : Control(window, row), label_(new QLabel(parent)) {
+  label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label_->setScaledContents(false);
+  place(row);
+}
+
+QWidget *Image::widget() const { return label_; }
+
+void Image::setPicture(const QImage &picture) { label_->setPixmap(QPixmap::fromImage(picture)); }
+
+// Menu ----------------------------------------------------------------------------------
+
+Menu::Menu(Window &window, const Row &row, QWidget *) : Control(window, row) {
+  action_ = window.menuBar()->addAction(row.caption);
+  action_->setObjectName(row.name);
+  connect(action_, &QAction::triggered, this, &Menu::Click);
+}
+
+QString Menu::get(Prop prop) const {
+  if (prop == Prop::Caption) return action_->text();
+  if (prop == Prop::Tag) return Control::get(prop);
+  noSuchProperty();
+}
+
+void Menu::set(Prop prop, const QString &value) {
+  if (prop == Prop::Caption) return action_->setText(value);
+  if (prop == Prop::Tag) return Control::set(prop, value);
+  noSuchProperty();
+}
+
+}  // namespace toolkit

@@ -1,0 +1,23 @@
+#pragma once
+// The per-user settings store: texts addressed by application, section and key, kept in
+// $XDG_CONFIG_HOME/<application>/<application>.ini. Plus the number <-> text conversions
+// the stored placement uses.
+
+#include <QString>
+
+namespace toolkit {
+
+// The stored text, or defaultText when the key is absent (or the store unreadable).
+QString GetSetting(const QString &application, const QString &section, const QString &key,
+                   const QString &defaultText = QString());
+// Writes atomically; fails (error 75) when the store cannot be written, leaving the old file.
+void SaveSetting(const QString &application, const QString &section, const QString &key,
+                 const QString &text);
+QString settingsFilePath(const QString &application);
+
+// The shortest text that reads back to exactly this number; whole numbers as plain digits.
+QString singleToText(float value);
+// Reads a number text (blanks around allowed); fails on anything else or out of range.
+float textToSingle(const QString &text);
+
+}  // namespace toolkit

@@ -1,0 +1,491 @@
+#include "toolkit/Window.h"
+
+#include "toolkit/Colors.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Failure.h"
+#include "toolkit/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+namespace toolkit {
+
+namespace {
+
+QList<Window *> &loadedWindows() {
+  static QList<Window *> windows;
+  return windows;
+}
+
+bool g_ended = false;
+bool g_eventLoopRunning = false;
+// Frame extents the window manager reported last; a good guess for a window not yet mapped.
+QMargins g_lastKnownMargins;
+
+}  // namespace
+
+// The top-level widget of a loaded window: forwards close, resize and keys to its Window.
+class FormFrame : public QWidget {
+ public:
+  FormFrame(Window &window, Qt::WindowFlags flags) : QWidget(nullptr, flags), window_(window) {}
+
+ protected:
+  void closeEvent(QCloseEvent *event) override {
+    if (g_ended) return event->accept();
+    // Unloading deletes this frame later; the close itself must not hide it twice.
+    event->ignore();
+    window_.unload();
+  }
+
+  void resizeEvent(QResizeEvent *event) override {
+    QWidget::resizeEvent(event);
+    noteMargins();
+  }
+
+  void moveEvent(QMoveEvent *event) override {
+    QWidget::moveEvent(event);
+    noteMargins();
+  }
+
+  void showEvent(QShowEvent *event) override {
+    QWidget::showEvent(event);
+    noteMargins();
+  }
+
+  void hideEvent(QHideEvent *event) override {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) Q_EMIT window_.hiddenOrUnloaded();
+  }
+
+  void changeEvent(QEvent *event) override {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) noteMargins();
+  }
+
+  // Enter presses the focused command button, else the default one; Esc the cancel one.
+  void keyPressEvent(QKeyEvent *event) override {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+      if (auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+          focused && isAncestorOf(focused))
+        return focused->click();
+      if (CommandButton *button = window_.defaultButton()) return button->press();
+    } else if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      if (CommandButton *button = window_.cancelButton()) return button->press();
+    }
+    QWidget::keyPressEvent(event);
+  }
+
+ private:
+  void noteMargins() {
+    if (!isVisible() || !windowHandle()) return;
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull()) return;
+    g_lastKnownMargins = margins;
+    window_.onFrameMarginsKnown();
+  }
+
+  Window &window_;
+};
+
+// The client area: lays out top- and bottom-aligned controls at full width, then tells
+// the window its size changed.
+class ClientArea : public QWidget {
+ public:
+  ClientArea(Window &window, QWidget *parent) : QWidget(parent), window_(window) {}
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override {
+    QWidget::resizeEvent(event);
+    int top = 0;
+    int bottom = height();
+    for (Control *control : window_.controls()) {
+      QWidget *widget = control->widget();
+      if (!widget || widget->parentWidget() != this || !widget->isVisibleTo(this)) continue;
+      if (control->align() == Align::Top) {
+        widget->setGeometry(0, top, width(), widget->height());
+        top += widget->height();
+      }
+    }
+    for (auto it = window_.controls().rbegin(); it != window_.controls().rend(); ++it) {
+      QWidget *widget = (*it)->widget();
+      if (!widget || widget->parentWidget() != this) continue;
+      if ((*it)->align() == Align::Bottom) {
+        bottom -= widget->height();
+        widget->setGeometry(0, bottom, width(), widget->height());
+      }
+    }
+    window_.onFrameResized();
+  }
+
+ private:
+  Window &window_;
+};
+
+Window::Window(WindowLayout layout)
+    : layout_(std::move(layout)),
+      caption_(layout_.caption),
+      tag_(layout_.tag),
+      font_(std::make_shared<Font>(QApplication::font())) {}
+
+Window::~Window() {
+  loadedWindows().removeAll(this);
+  destroyFrame();
+}
+
+QString Window::caption() const { return caption_; }
+
+void Window::setCaption(const QString &caption) {
+  caption_ = caption;
+  if (frame_) frame_->setWindowTitle(caption);
+}
+
+QWidget *Window::frame() const { return frame_; }
+QWidget *Window::client() const { return client_; }
+
+QMenuBar *Window::menuBar() {
+  load();
+  if (!menuBar_) {
+    menuBar_ = new QMenuBar(frame_);
+    menuBar_->setNativeMenuBar(false);
+    frame_->layout()->setMenuBar(menuBar_);
+  }
+  return menuBar_;
+}
+
+void Window::load() {
+  if (frame_ || g_ended) return;
+  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  flags |= layout_.showInTaskbar ? Qt::Window : Qt::Dialog;
+  if (layout_.minButton) flags |= Qt::WindowMinimizeButtonHint;
+  if (layout_.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+  frame_ = new FormFrame(*this, flags);
+  frame_->setAttribute(Qt::WA_DeleteOnClose, false);
+  frame_->setWindowTitle(caption_);
+  frame_->setObjectName(metaObject()->className());
+  auto *box = new QVBoxLayout(frame_);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  client_ = new ClientArea(*this, frame_);
+  box->addWidget(client_);
+  if (layout_.backColor) {
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, toQColor(*layout_.backColor));
+    client_->setPalette(palette);
+    client_->setAutoFillBackground(true);
+  }
+  marginsKnown_ = false;
+  firstShowDone_ = false;
+  requestedOuterPos_.reset();
+  requestedOuterSize_.reset();
+  requestedClientPos_.reset();
+
+  loadedWindows().append(this);
+  Layout layout(*this);
+  createControls(layout);
+  finishLayout();
+
+  const QSize client(twipsToPixels(layout_.clientWidth), twipsToPixels(layout_.clientHeight));
+  const int menuHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
+  frame_->resize(client.width(), client.height() + menuHeight);
+  if (layout_.border != Border::Sizable) frame_->setFixedSize(frame_->size());
+  if (layout_.startPosition == StartPosition::Manual) {
+    requestedClientPos_ = QPoint(twipsToPixels(layout_.left), twipsToPixels(layout_.top));
+    applyRequestedGeometry();
+  } else if (layout_.startPosition == StartPosition::CenterScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize outer = frame_->size() + outerExtra();
+    requestedOuterPos_ = screen.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    applyRequestedGeometry();
+  }
+  Form_Load();
+}
+
+void Window::finishLayout() {
+  std::vector<Control *> order = controls_;
+  std::stable_sort(order.begin(), order.end(), [](Control *a, Control *b) {
+    return a->tabIndex() < b->tabIndex();
+  });
+  // A label hands its access key to the next control in tab order that takes the focus.
+  for (auto it = order.begin(); it != order.end(); ++it) {
+    auto *label = dynamic_cast<Label *>(*it);
+    if (!label) continue;
+    auto next = std::find_if(it + 1, order.end(), [](Control *c) { return c->takesFocus(); });
+    if (next != order.end()) label->setBuddy((*next)->widget());
+  }
+  QWidget *previous = nullptr;
+  for (Control *control : order) {
+    if (!control->takesFocus()) continue;
+    QWidget *widget = control->widget();
+    if (previous) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+  auto first = std::find_if(order.begin(), order.end(), [](Control *c) { return c->takesFocus(); });
+  if (first != order.end()) (*first)->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void Window::forget(Control *control) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+}
+
+void Window::show() {
+  load();
+  if (!frame_) return;
+  frame_->show();
+  if (!firstShowDone_) {
+    firstShowDone_ = true;
+    frame_->activateWindow();
+  }
+}
+
+void Window::showModal(Window *owner) {
+  load();
+  if (!frame_) return;
+  frame_->setWindowModality(Qt::ApplicationModal);
+  if (owner && owner->frame_) {
+    frame_->winId();
+    owner->frame_->winId();
+    frame_->windowHandle()->setTransientParent(owner->frame_->windowHandle());
+  }
+  frame_->show();
+  frame_->activateWindow();
+  firstShowDone_ = true;
+  QEventLoop loop;
+  modalLoops_.push_back(&loop);
+  connect(this, &Window::hiddenOrUnloaded, &loop, &QEventLoop::quit);
+  if (frame_ && frame_->isVisible() && !g_ended) loop.exec(QEventLoop::DialogExec);
+  modalLoops_.erase(std::remove(modalLoops_.begin(), modalLoops_.end(), &loop), modalLoops_.end());
+}
+
+void Window::hide() {
+  if (frame_) frame_->hide();
+}
+
+bool Window::unload() {
+  if (!frame_ || g_ended) return false;
+  std::int16_t cancel = 0;
+  Form_Unload(cancel);
+  if (cancel != 0 || !frame_) return false;
+  loadedWindows().removeAll(this);
+  destroyFrame();
+  Q_EMIT hiddenOrUnloaded();
+  if (loadedWindows().isEmpty() && g_eventLoopRunning) QCoreApplication::exit(0);
+  return true;
+}
+
+void Window::destroyFrame() {
+  if (!frame_) return;
+  QWidget *frame = frame_;
+  frame_ = nullptr;
+  client_ = nullptr;
+  menuBar_ = nullptr;
+  controls_.clear();
+  frame->hide();
+  // A handler of one of its controls may still be on the stack.
+  frame->deleteLater();
+}
+
+QMargins Window::assumedMargins() const {
+  if (frame_ && frame_->isVisible() && frame_->windowHandle()) {
+    const QMargins margins = frame_->windowHandle()->frameMargins();
+    if (!margins.isNull()) return margins;
+  }
+  return g_lastKnownMargins;
+}
+
+QSize Window::outerExtra() const {
+  const QMargins m = assumedMargins();
+  return QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+void Window::applyRequestedGeometry() {
+  if (!frame_) return;
+  const QMargins m = assumedMargins();
+  appliedMargins_ = m;
+  if (requestedOuterSize_) {
+    const QSize inner(requestedOuterSize_->width() - m.left() - m.right(),
+                      requestedOuterSize_->height() - m.top() - m.bottom());
+    if (layout_.border == Border::Sizable) {
+      frame_->resize(inner);
+    } else {
+      frame_->setFixedSize(inner);
+    }
+  }
+  if (requestedOuterPos_) frame_->move(*requestedOuterPos_);
+  if (requestedClientPos_) {
+    const int menuHeight = menuBar_ ? menuBar_->height() : 0;
+    frame_->move(requestedClientPos_->x() - m.left(), requestedClientPos_->y() - m.top() - menuHeight);
+  }
+}
+
+void Window::onFrameMarginsKnown() {
+  if (marginsKnown_) return;
+  marginsKnown_ = true;
+  if (frame_ && frame_->windowHandle()->frameMargins() != appliedMargins_ &&
+      (requestedOuterPos_ || requestedOuterSize_ || requestedClientPos_))
+    applyRequestedGeometry();
+  requestedOuterPos_.reset();
+  requestedOuterSize_.reset();
+  requestedClientPos_.reset();
+}
+
+void Window::onFrameResized() {
+  if (frame_ && !g_ended) Form_Resize();
+}
+
+double Window::left() {
+  load();
+  if (!frame_) return 0;
+  return pixelsToTwips(requestedOuterPos_ ? requestedOuterPos_->x() : frame_->pos().x());
+}
+
+double Window::top() {
+  load();
+  if (!frame_) return 0;
+  return pixelsToTwips(requestedOuterPos_ ? requestedOuterPos_->y() : frame_->pos().y());
+}
+
+double Window::width() {
+  load();
+  if (!frame_) return 0;
+  if (requestedOuterSize_) return pixelsToTwips(requestedOuterSize_->width());
+  return pixelsToTwips(frame_->width() + outerExtra().width());
+}
+
+double Window::height() {
+  load();
+  if (!frame_) return 0;
+  if (requestedOuterSize_) return pixelsToTwips(requestedOuterSize_->height());
+  return pixelsToTwips(frame_->height() + outerExtra().height());
+}
+
+namespace {
+int checkedPixels(double twips, bool size) {
+  if (!(twips >= -2147483647.0 && twips <= 2147483647.0))
+    throw Failure(err::Overflow, QStringLiteral("value out of range"));
+  const double pixels = twips / TwipsPerPixel;
+  if (pixels < -QWIDGETSIZE_MAX || pixels > QWIDGETSIZE_MAX || (size && twips < 0))
+    throw Failure(err::InvalidPropertyValue, QStringLiteral("invalid window geometry"));
+  return twipsToPixels(twips);
+}
+}  // namespace
+
+void Window::setLeft(double twips) {
+  const int x = checkedPixels(twips, false);
+  load();
+  if (!frame_) return;
+  requestedOuterPos_ = QPoint(x, requestedOuterPos_ ? requestedOuterPos_->y() : frame_->pos().y());
+  requestedClientPos_.reset();
+  applyRequestedGeometry();
+  if (marginsKnown_) requestedOuterPos_.reset();
+}
+
+void Window::setTop(double twips) {
+  const int y = checkedPixels(twips, false);
+  load();
+  if (!frame_) return;
+  requestedOuterPos_ = QPoint(requestedOuterPos_ ? requestedOuterPos_->x() : frame_->pos().x(), y);
+  requestedClientPos_.reset();
+  applyRequestedGeometry();
+  if (marginsKnown_) requestedOuterPos_.reset();
+}
+
+void Window::setWidth(double twips) {
+  const int w = checkedPixels(twips, true);
+  load();
+  if (!frame_) return;
+  const QSize current = requestedOuterSize_ ? *requestedOuterSize_ : frame_->size() + outerExtra();
+  if (w < outerExtra().width()) throw Failure(err::InvalidPropertyValue, QStringLiteral("width too small"));
+  requestedOuterSize_ = QSize(w, current.height());
+  applyRequestedGeometry();
+  if (marginsKnown_) requestedOuterSize_.reset();
+}
+
+void Window::setHeight(double twips) {
+  const int h = checkedPixels(twips, true);
+  load();
+  if (!frame_) return;
+  const QSize current = requestedOuterSize_ ? *requestedOuterSize_ : frame_->size() + outerExtra();
+  if (h < outerExtra().height()) throw Failure(err::InvalidPropertyValue, QStringLiteral("height too small"));
+  requestedOuterSize_ = QSize(current.width(), h);
+  applyRequestedGeometry();
+  if (marginsKnown_) requestedOuterSize_.reset();
+}
+
+double Window::clientWidth() {
+  load();
+  return client_ ? pixelsToTwips(client_->width()) : 0;
+}
+
+double Window::clientHeight() {
+  load();
+  return client_ ? pixelsToTwips(client_->height()) : 0;
+}
+
+WindowState Window::windowState() {
+  load();
+  if (!frame_) return WindowState::Normal;
+  const Qt::WindowStates state = frame_->windowState();
+  if (state & Qt::WindowMinimized) return WindowState::Minimized;
+  if (state & Qt::WindowMaximized) return WindowState::Maximized;
+  return WindowState::Normal;
+}
+
+void Window::setWindowState(WindowState state) {
+  load();
+  if (!frame_) return;
+  switch (state) {
+    case WindowState::Normal: frame_->setWindowState(Qt::WindowNoState); break;
+    case WindowState::Minimized: frame_->setWindowState(Qt::WindowMinimized); break;
+    case WindowState::Maximized: frame_->setWindowState(Qt::WindowMaximized); break;
+  }
+}
+
+QWidget *Layout::parentFor(Control *container) const {
+  if (container && container->widget()) return container->widget();
+  return window_.client();
+}
+
+const QList<Window *> &Forms() { return loadedWindows(); }
+
+void End() {
+  if (g_ended) return;
+  g_ended = true;
+  const QList<Window *> windows = loadedWindows();
+  for (Window *window : windows) {
+    // Nothing may run any more: not a timer tick, not a page's signal.
+    for (Control *control : window->controls()) {
+      control->blockSignals(true);
+      if (QWidget *widget = control->widget()) widget->blockSignals(true);
+    }
+    window->blockSignals(false);
+    window->destroyFrame();
+    Q_EMIT window->hiddenOrUnloaded();
+  }
+  loadedWindows().clear();
+  for (QWidget *widget : QApplication::topLevelWidgets()) widget->hide();
+  if (g_eventLoopRunning) QCoreApplication::exit(0);
+}
+
+bool hasEnded() { return g_ended; }
+
+int runEventLoop() {
+  if (g_ended || loadedWindows().isEmpty()) return 0;
+  QApplication::setQuitOnLastWindowClosed(false);
+  g_eventLoopRunning = true;
+  const int code = QApplication::exec();
+  g_eventLoopRunning = false;
+  return code;
+}
+
+}  // namespace toolkit

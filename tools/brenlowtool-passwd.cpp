@@ -1,0 +1,88 @@
+// Sets the sign-in password: reads it twice without echo (once from standard input when
+// that is not a terminal) and writes its Argon2id hash into the user's configuration.
+
+#include "app/Config.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstdio>
+#include <iostream>
+#include <sodium.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// One line from standard input; without echo when it is a terminal.
+bool readSecretLine(const char *prompt, std::string &line) {
+  const bool terminal = isatty(STDIN_FILENO);
+  termios saved{};
+  if (terminal) {
+    std::fputs(prompt, stderr);
+    tcgetattr(STDIN_FILENO, &saved);
+    termios quiet = saved;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+  }
+  const bool ok = bool(std::getline(std::cin, line));
+  if (terminal) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fputs("\n", stderr);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return ok;
+}
+
+void wipe(std::string &secret) {
+  if (!secret.empty()) sodium_memzero(secret.data(), secret.size());
+  secret.clear();
+}
+
+int fail(const QString &message) {
+  std::fprintf(stderr, "brenlowtool-passwd: %s\n", message.toLocal8Bit().constData());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+  QCoreApplication app(argc, argv);
+  if (sodium_init() < 0) return fail(QStringLiteral("libsodium を初期化できません。"));
+
+  std::string first, second;
+  if (!readSecretLine("新しいパスワード: ", first)) return fail(QStringLiteral("パスワードが入力されませんでした。"));
+  if (first.empty()) return fail(QStringLiteral("空のパスワードは設定できません。"));
+  if (isatty(STDIN_FILENO)) {
+    if (!readSecretLine("もう一度入力してください: ", second) || second != first) {
+      wipe(first);
+      wipe(second);
+      return fail(QStringLiteral("2 回の入力が一致しません。パスワードは変更されていません。"));
+    }
+  }
+  char hash[crypto_pwhash_STRBYTES];
+  const int hashed = crypto_pwhash_str(hash, first.data(), first.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                       crypto_pwhash_MEMLIMIT_INTERACTIVE);
+  wipe(first);
+  wipe(second);
+  if (hashed != 0) return fail(QStringLiteral("ハッシュを計算できません（メモリ不足）。"));
+
+  const QString path = Module1::Config::userFilePath();
+  QFile existing(path);
+  QString text;
+  if (existing.exists()) {
+    if (!existing.open(QIODevice::ReadOnly)) return fail(QStringLiteral("%1 を読めません: %2").arg(path, existing.errorString()));
+    text = QString::fromUtf8(existing.readAll());
+  }
+  text = Module1::withIniValue(text, QStringLiteral("SignIn"), QStringLiteral("PasswordHash"),
+                               QString::fromLatin1(hash));
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
+    return fail(QStringLiteral("%1 に書き込めません: %2").arg(path, out.errorString()));
+  std::fprintf(stderr, "パスワードを %s に設定しました。\n", path.toLocal8Bit().constData());
+  return 0;
+}
