@@ -27,6 +27,7 @@ void Main() {
 
 void Shutdown() {
   MainFormInstance.reset();
+  toolkit::destroySharedInstances();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -1,13 +1,57 @@
 #include "forms/frmMain.h"
 
+#include "app/Config.h"
 #include "app/Module1.h"
+#include "forms/Form1.h"
+#include "forms/Form2.h"
+#include "forms/Form3.h"
+#include "forms/frmBrowser.h"
 #include "toolkit/Colors.h"
+#include "toolkit/Failure.h"
+#include "toolkit/ProgramStarter.h"
+#include "toolkit/SettingsStore.h"
+#include "toolkit/System.h"
+
+#include <QStandardPaths>
 
 using namespace toolkit;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const QString AppTitle = u"brenlowtool"_s;
+const QString Section = u"Settings"_s;
+
+// The stored placement, in the order it is applied and written.
+struct PlacementRow {
+  QString key;
+  float defaultValue;
+  double (Window::*get)();
+  void (Window::*set)(double);
+};
+const PlacementRow Placement[] = {
+    {u"MainLeft"_s, 1000, &Window::left, &Window::setLeft},
+    {u"MainTop"_s, 1000, &Window::top, &Window::setTop},
+    {u"MainWidth"_s, 6500, &Window::width, &Window::setWidth},
+    {u"MainHeight"_s, 6500, &Window::height, &Window::setHeight},
+};
+
+// Tried in this order when the configuration names no calculator.
+const char *const UsualCalculators[] = {"gnome-calculator", "kcalc",    "galculator",
+                                        "qalculate-gtk",    "mate-calc", "xcalc"};
+
+QStringList calculatorCommand() {
+  QStringList command = Module1::Config::current().calculator();
+  if (!command.isEmpty()) return command;
+  for (const char *name : UsualCalculators)
+    if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty()) return {QString::fromLatin1(name)};
+  return {};
+}
+
+}  // namespace
+
 frmMain::frmMain()
-    : Window({.caption = u"brenlowtool"_s,
+    : Window({.caption = AppTitle,
               .clientWidth = 3495,
               .clientHeight = 1170,
               .border = Border::Sizable,
@@ -26,6 +70,70 @@ void frmMain::createControls(Layout &layout) {
   layout.add(Command4,    {u"Command4"_s,    -1, 120,  600, 1095, 375, u"簡易メモ"_s,     {}, 4});
   layout.add(Command5,    {u"Command5"_s,    -1, 1320, 600, 975,  375, u"画　　像"_s,     {}, 5});
   layout.add(Command6,    {u"Command6"_s,    -1, 2400, 600, 975,  375, u"情　　報"_s,     {}, 6});
+
+  //                      style                            text              min width  spring
+  sbStatusBar->addPanel({StatusBar::PanelStyle::Text, u"ｽﾃｰﾀｽ"_s, 1440, true});
+  sbStatusBar->addPanel({StatusBar::PanelStyle::Date, {}, 1440, false});
+  sbStatusBar->addPanel({StatusBar::PanelStyle::Time, {}, 1440, false});
+
+  connect(Command1, &CommandButton::Click, this, &frmMain::Command1_Click);
+  connect(Command2, &CommandButton::Click, this, &frmMain::Command2_Click);
+  connect(Command3, &CommandButton::Click, this, &frmMain::Command3_Click);
+  connect(Command4, &CommandButton::Click, this, &frmMain::Command4_Click);
+  connect(Command5, &CommandButton::Click, this, &frmMain::Command5_Click);
+  connect(Command6, &CommandButton::Click, this, &frmMain::Command6_Click);
 }
 
-void frmMain::Form_Load() { Module1::ApplyResourceTexts(*this); }
+void frmMain::Form_Load() {
+  Module1::ApplyResourceTexts(*this);
+  for (const PlacementRow &row : Placement) {
+    const QString text = GetSetting(AppTitle, Section, row.key, singleToText(row.defaultValue));
+    // A hand-edited text that is no number, or a size the window cannot take, gives way
+    // to the default rather than stopping the launcher.
+    try {
+      (this->*row.set)(textToSingle(text));
+    } catch (const Failure &) {
+      (this->*row.set)(row.defaultValue);
+    }
+  }
+}
+
+void frmMain::Form_Unload(std::int16_t &) {
+  const std::int16_t n = std::int16_t(Forms().count() - 1);
+  for (std::int16_t i = n; i >= 1; --i)
+    if (i < Forms().count()) Forms().at(i)->unload();
+  if (windowState() == WindowState::Minimized) return;
+  try {
+    for (const PlacementRow &row : Placement)
+      SaveSetting(AppTitle, Section, row.key, singleToText(float((this->*row.get)())));
+  } catch (const Failure &) {
+    MsgBox(u"ウィンドウの位置と大きさを保存できませんでした。\n%1 に書き込めません。"_s.arg(settingsFilePath(AppTitle)),
+           AppTitle);
+  }
+}
+
+void frmMain::Command1_Click() { End(); }
+
+void frmMain::Command2_Click() {
+  const QStringList command = calculatorCommand();
+  try {
+    if (command.isEmpty()) throw Failure(err::FileNotFound, u"no calculator"_s);
+    Shell(command.first(), command.mid(1));
+  } catch (const Failure &) {
+    MsgBox(command.isEmpty() ? u"電卓が見つかりません。設定ファイル %1 の [Launcher] Calculator で電卓を指定してください。"_s.arg(
+                                   Module1::Config::userFilePath())
+                             : u"電卓 %1 を起動できませんでした。"_s.arg(command.first()),
+           AppTitle);
+  }
+}
+
+void frmMain::Command3_Click() {
+  auto *browser = new frmBrowser;
+  browser->setDeleteWhenUnloaded(true);
+  browser->StartingAddress = Module1::Config::current().homePage();
+  browser->show();
+}
+
+void frmMain::Command4_Click() { SharedInstance<Form2>().showModal(this); }
+void frmMain::Command5_Click() { SharedInstance<Form3>().showModal(this); }
+void frmMain::Command6_Click() { SharedInstance<Form1>().showModal(this); }

@@ -1,5 +1,6 @@
 #pragma once
 // The launcher: six commands in two rows of three and a status bar along the bottom.
+// It remembers its outer place and size per user.
 
 #include "toolkit/CommonControls.h"
 #include "toolkit/Controls.h"
@@ -21,4 +22,13 @@ class frmMain : public toolkit::Window {
  protected:
   void createControls(toolkit::Layout &layout) override;
   void Form_Load() override;
+  void Form_Unload(std::int16_t &cancel) override;
+
+ private:
+  void Command1_Click();
+  void Command2_Click();
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Command6_Click();
 };

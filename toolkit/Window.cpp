@@ -279,6 +279,7 @@ bool Window::unload() {
   loadedWindows().removeAll(this);
   destroyFrame();
   Q_EMIT hiddenOrUnloaded();
+  if (deleteWhenUnloaded_) deleteLater();
   if (loadedWindows().isEmpty() && g_eventLoopRunning) QCoreApplication::exit(0);
   return true;
 }
@@ -456,6 +457,17 @@ QWidget *Layout::parentFor(Control *container) const {
   return window_.client();
 }
 
+namespace {
+std::vector<std::unique_ptr<Window>> &sharedInstances() {
+  static std::vector<std::unique_ptr<Window>> windows;
+  return windows;
+}
+}  // namespace
+
+void keepSharedInstance(std::unique_ptr<Window> window) { sharedInstances().push_back(std::move(window)); }
+
+void destroySharedInstances() { sharedInstances().clear(); }
+
 const QList<Window *> &Forms() { return loadedWindows(); }
 
 void End() {
@@ -471,6 +483,7 @@ void End() {
     window->blockSignals(false);
     window->destroyFrame();
     Q_EMIT window->hiddenOrUnloaded();
+    if (window->deleteWhenUnloaded_) window->deleteLater();
   }
   loadedWindows().clear();
   for (QWidget *widget : QApplication::topLevelWidgets()) widget->hide();

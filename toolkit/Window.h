@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSize>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,7 +42,7 @@ struct WindowLayout {
   bool showInTaskbar = true;
   StartPosition startPosition = StartPosition::SystemDefault;
   double left = 0, top = 0;  // Manual: the client area's top-left corner on the screen, twips
-  std::optional<std::uint32_t> backColor;
+  std::optional<std::uint32_t> backColor{};
 };
 
 class Window : public QObject {
@@ -80,6 +81,9 @@ class Window : public QObject {
   void hide();
   // Runs Form_Unload, then destroys the controls. Returns whether the window was unloaded.
   bool unload();
+
+  // The object deletes itself once unloaded: for windows nobody keeps a reference to.
+  void setDeleteWhenUnloaded(bool on) { deleteWhenUnloaded_ = on; }
 
   const std::vector<Control *> &controls() const { return controls_; }
   QWidget *frame() const;
@@ -136,6 +140,7 @@ class Window : public QObject {
   QMargins appliedMargins_;
   bool marginsKnown_ = false;
   bool firstShowDone_ = false;
+  bool deleteWhenUnloaded_ = false;
 };
 
 // Makes a window's controls from its layout table: add() makes one control and binds it
@@ -156,6 +161,22 @@ class Layout {
   QWidget *parentFor(Control *container) const;
   Window &window_;
 };
+
+// Keeps the one shared instance of each window class that asks for one, until shutdown.
+void keepSharedInstance(std::unique_ptr<Window> window);
+void destroySharedInstances();
+
+// The shared instance of a window class, created on first use.
+template <class T>
+T &SharedInstance() {
+  static T *instance = nullptr;
+  if (!instance) {
+    auto created = std::make_unique<T>();
+    instance = created.get();
+    keepSharedInstance(std::move(created));
+  }
+  return *instance;
+}
 
 // The loaded windows, in load order (index 0 first).
 const QList<Window *> &Forms();

@@ -43,7 +43,7 @@ QString hashOf(const QString &password) {
 
 QWidget *waitForWindow(const QString &title, int timeoutMs) {
   QWidget *found = nullptr;
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] {
         for (QWidget *widget : QApplication::topLevelWidgets())
           if (widget->isVisible() && widget->windowTitle() == title) found = widget;
