@@ -98,8 +98,12 @@ const Config &Config::current() {
 void Config::setCurrent(const Config &config) { slot() = config; }
 
 bool Config::hasPasswordHash() const {
-  return passwordHash_.startsWith(QLatin1String("$argon2id$")) &&
-         passwordHash_.size() < crypto_pwhash_STRBYTES;
+  if (!passwordHash_.startsWith(QLatin1String("$argon2id$")) ||
+      passwordHash_.size() >= crypto_pwhash_STRBYTES || sodium_init() < 0)
+    return false;
+  // -1 means the text is no well-formed hash string at all.
+  return crypto_pwhash_str_needs_rehash(passwordHash_.toLatin1().constData(), crypto_pwhash_OPSLIMIT_MIN,
+                                        crypto_pwhash_MEMLIMIT_MIN) != -1;
 }
 
 bool Config::passwordMatches(const QString &password) const {

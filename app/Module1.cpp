@@ -11,6 +11,7 @@ namespace Module1 {
 std::unique_ptr<frmMain> MainFormInstance;
 
 void Main() {
+  toolkit::beginProgram();
   {
     // One fresh sign-in window per run, released when Main returns.
     auto login = std::make_unique<frmLogin>();

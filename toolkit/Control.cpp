@@ -17,7 +17,7 @@ void Item::noSuchProperty() {
 
 Control::Control(Window &window, const Row &row)
     : QObject(window.frame()),
-      window_(window),
+      window_(&window),
       name_(row.name),
       index_(row.index),
       tabIndex_(row.tabIndex),
@@ -25,7 +25,9 @@ Control::Control(Window &window, const Row &row)
   setObjectName(index_ < 0 ? name_ : QStringLiteral("%1(%2)").arg(name_).arg(index_));
 }
 
-Control::~Control() { window_.forget(this); }
+Control::~Control() {
+  if (window_) window_->forget(this);
+}
 
 void Control::noSuchProperty() {
   throw Failure(err::NoSuchProperty, QStringLiteral("the control has no such property"));

@@ -51,7 +51,7 @@ class Control : public QObject {
   const QString &name() const { return name_; }
   int index() const { return index_; }
   int tabIndex() const { return tabIndex_; }
-  Window &window() const { return window_; }
+  Window &window() const { return *window_; }
 
   // "Label", "Menu", "TabStrip", "Toolbar", "ListView" for those kinds; another name otherwise.
   virtual QString kindName() const = 0;
@@ -98,7 +98,7 @@ class Control : public QObject {
  private:
   void applyFont();
 
-  Window &window_;
+  QPointer<Window> window_;  // a frame may outlive its window object by a deferred delete
   QString name_;
   int index_;
   int tabIndex_;

@@ -492,6 +492,8 @@ void End() {
 
 bool hasEnded() { return g_ended; }
 
+void beginProgram() { g_ended = false; }
+
 int runEventLoop() {
   if (g_ended || loadedWindows().isEmpty()) return 0;
   QApplication::setQuitOnLastWindowClosed(false);

@@ -184,6 +184,8 @@ const QList<Window *> &Forms();
 // Ends the program at once: no further handler runs, Form_Unload included; every window vanishes.
 void End();
 bool hasEnded();
+// Marks the start of a run: windows may load again after an earlier End().
+void beginProgram();
 
 // Runs the event loop for as long as any window is loaded; returns the exit code.
 int runEventLoop();

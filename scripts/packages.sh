@@ -1,0 +1,19 @@
+# Installs the Debian packages a task needs, only those missing. Sourced by run.sh and test.sh.
+
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-webengine-dev libsodium-dev)
+RUN_PACKAGES=(qt6-translations-l10n qt6-image-formats-plugins fonts-ipafont-gothic)
+TEST_PACKAGES=(xvfb xauth x11-utils xdotool jwm libgl1-mesa-dri libglx-mesa0 imagemagick)
+
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}

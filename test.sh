@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite: window tests on the offscreen platform,
+# web-view and end-to-end tests under an X server started here. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+BUILD=build-tests
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+cmake --build "$BUILD" -- --quiet
+
+# A private X server with a small window manager for the tests that need real windows.
+XLOG=$(mktemp)
+Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$XLOG.fd" >"$XLOG" 2>&1 &
+XVFB_PID=$!
+trap 'kill $JWM_PID $XVFB_PID 2>/dev/null || true; rm -f "$XLOG" "$XLOG.fd"' EXIT
+for _ in $(seq 100); do [ -s "$XLOG.fd" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$XLOG.fd")"
+jwm >/dev/null 2>&1 &
+JWM_PID=$!
+export XDG_RUNTIME_DIR
+XDG_RUNTIME_DIR=$(mktemp -d)
+chmod 700 "$XDG_RUNTIME_DIR"
+
+ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,202 @@
+// The string-table text loader on a window with every kind of control.
+
+#include "app/Module1.h"
+#include "toolkit/CommonControls.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Failure.h"
+#include "toolkit/StringTable.h"
+#include "toolkit/Window.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QTest>
+
+using namespace toolkit;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QHash<int, QString> shippedEntries() {
+  return {{1000, u"ﾛｸﾞｵﾝ"_s},   {1001, u"ﾕｰｻﾞｰ名(&U):"_s}, {1002, u"ﾊﾟｽﾜｰﾄﾞ(&P):"_s},
+          {1003, u"OK"_s},        {1004, u"ｷｬﾝｾﾙ"_s},         {1005, u"戻る"_s},
+          {1006, u"進む"_s},      {1007, u"中止"_s},          {1008, u"再表示"_s},
+          {1009, u"ﾎｰﾑ"_s},       {1010, u"検索"_s},          {1011, u"ｱﾄﾞﾚｽ(&A):"_s}};
+}
+
+// A window that holds every kind the loader tells apart, with tags good and bad.
+class EveryKind : public Window {
+ public:
+  explicit EveryKind(const QString &tag) : Window({.caption = u"layout caption"_s, .tag = tag}) {}
+
+  QPointer<Label> lblStrict, lblLetter;
+  QPointer<CommandButton> cmdLetter, cmdZero, cmdNegative, cmdWords, cmdNoEntry, cmdHigh, cmdToolTip;
+  QPointer<TextBox> txtTagged;
+  QPointer<Timer> timTagged;
+  QPointer<Menu> mnuNumbered, mnuPlain;
+  QPointer<Toolbar> tbBar;
+  QPointer<TabStrip> tabStrip;
+  QPointer<ListView> lvwList;
+
+ protected:
+  void createControls(Layout &layout) override {
+    layout.add(lblStrict, {u"lblStrict"_s, -1, 0, 0, 900, 240, u"label"_s, u"1002"_s, 0});
+    layout.add(lblLetter, {u"lblLetter"_s, -1, 0, 0, 900, 240, u"label"_s, u"1002a"_s, 1});
+    layout.add(cmdLetter, {u"cmdLetter"_s, -1, 0, 0, 900, 240, u"button"_s, u"1002a"_s, 2});
+    layout.add(cmdZero, {u"cmdZero"_s, -1, 0, 0, 900, 240, u"button"_s, u"0"_s, 3});
+    layout.add(cmdNegative, {u"cmdNegative"_s, -1, 0, 0, 900, 240, u"button"_s, u"-1003"_s, 4});
+    layout.add(cmdWords, {u"cmdWords"_s, -1, 0, 0, 900, 240, u"button"_s, u"plain words"_s, 5});
+    layout.add(cmdNoEntry, {u"cmdNoEntry"_s, -1, 0, 0, 900, 240, u"button"_s, u"999"_s, 6});
+    layout.add(cmdHigh, {u"cmdHigh"_s, -1, 0, 0, 900, 240, u"button"_s, u"40000"_s, 7});
+    layout.add(cmdToolTip, {u"cmdToolTip"_s, -1, 0, 0, 900, 240, u"button"_s, {}, 8});
+    cmdToolTip->setToolTipText(u"1010"_s);
+    layout.add(txtTagged, {u"txtTagged"_s, -1, 0, 0, 900, 240, {}, u"1003"_s, 9});
+    txtTagged->setText(u"typed"_s);
+    layout.add(timTagged, {u"timTagged"_s, -1, 0, 0, 0, 0, {}, u"1001"_s, 10});
+    layout.add(mnuNumbered, {u"mnuNumbered"_s, -1, 0, 0, 0, 0, u"1009"_s, {}, -1});
+    layout.add(mnuPlain, {u"mnuPlain"_s, -1, 0, 0, 0, 0, u"開く"_s, {}, -1});
+    layout.add(tbBar, {u"tbBar"_s, -1, 0, 0, 3000, 540, {}, {}, 11});
+    for (const char16_t *tip : {u"1005", u"", u"back", u"40000"})
+      tbBar->addButton(u"b"_s, QString::fromUtf16(tip), 0, QSize(31, 30));
+    layout.add(tabStrip, {u"tabStrip"_s, -1, 0, 0, 3000, 300, {}, {}, 12});
+    tabStrip->addTab(u"first"_s, u"1006"_s, u"1007"_s);
+    tabStrip->addTab(u"second"_s, u"x"_s, u"1008"_s);
+    layout.add(lvwList, {u"lvwList"_s, -1, 0, 0, 3000, 900, {}, {}, 13});
+    lvwList->addColumnHeader(u"one"_s, u"1009"_s);
+    lvwList->addColumnHeader(u"two"_s, u""_s);
+  }
+};
+
+}  // namespace
+
+class tst_ApplyResourceTexts : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void init() { StringTable::setCurrent(StringTable(shippedEntries())); }
+  void windowCaption_data();
+  void windowCaption();
+  void controlTexts_data();
+  void controlTexts();
+  void shippedTableHoldsExactlyItsTwelveEntries();
+  void fontEntriesChangeTheSharedFont();
+  void faceWithoutSizeKeepsTheSize();
+};
+
+void tst_ApplyResourceTexts::windowCaption_data() {
+  QTest::addColumn<QString>("tag");
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("numbered tag") << "1000" << u"ﾛｸﾞｵﾝ"_s;
+  QTest::newRow("empty tag keeps caption") << "" << "layout caption";
+  QTest::newRow("word tag keeps caption") << "caption" << "layout caption";
+  QTest::newRow("number without entry keeps caption") << "999" << "layout caption";
+  QTest::newRow("number above 32767 keeps caption") << "33000" << "layout caption";
+}
+
+void tst_ApplyResourceTexts::windowCaption() {
+  QFETCH(QString, tag);
+  QFETCH(QString, caption);
+  EveryKind window(tag);
+  window.load();
+  Module1::ApplyResourceTexts(window);
+  QCOMPARE(window.caption(), caption);
+}
+
+void tst_ApplyResourceTexts::controlTexts_data() {
+  QTest::addColumn<QString>("what");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("label with number tag") << "lblStrict" << u"ﾊﾟｽﾜｰﾄﾞ(&P):"_s;
+  QTest::newRow("label tag 1002a keeps its caption") << "lblLetter" << "label";
+  QTest::newRow("button tag 1002a reads 1002") << "cmdLetter" << u"ﾊﾟｽﾜｰﾄﾞ(&P):"_s;
+  QTest::newRow("button tag 0 looks nothing up") << "cmdZero" << "button";
+  QTest::newRow("button negative tag looks nothing up") << "cmdNegative" << "button";
+  QTest::newRow("button word tag looks nothing up") << "cmdWords" << "button";
+  QTest::newRow("button tag without entry keeps caption") << "cmdNoEntry" << "button";
+  QTest::newRow("button tag above 32767 keeps caption") << "cmdHigh" << "button";
+  QTest::newRow("button numeric tool-tip gets its text") << "cmdToolTip.tip" << u"検索"_s;
+  QTest::newRow("text box with numeric tag keeps its text") << "txtTagged" << "typed";
+  QTest::newRow("menu with numbered caption") << "mnuNumbered" << u"ﾎｰﾑ"_s;
+  QTest::newRow("menu with ordinary caption") << "mnuPlain" << u"開く"_s;
+  QTest::newRow("toolbar numbered tool-tip") << "tbBar.1" << u"戻る"_s;
+  QTest::newRow("toolbar empty tool-tip stays") << "tbBar.2" << "";
+  QTest::newRow("toolbar word tool-tip stays") << "tbBar.3" << "back";
+  QTest::newRow("toolbar tool-tip above 32767 stays") << "tbBar.4" << "40000";
+  QTest::newRow("tab caption from tag") << "tab.1.caption" << u"進む"_s;
+  QTest::newRow("tab tool-tip from tool-tip") << "tab.1.tip" << u"中止"_s;
+  QTest::newRow("tab bad tag keeps caption, tool-tip still loads") << "tab.2.caption" << "second";
+  QTest::newRow("tab tool-tip after a failed tag") << "tab.2.tip" << u"再表示"_s;
+  QTest::newRow("column header from tag") << "header.1" << u"ﾎｰﾑ"_s;
+  QTest::newRow("column header without tag keeps text") << "header.2" << "two";
+}
+
+void tst_ApplyResourceTexts::controlTexts() {
+  QFETCH(QString, what);
+  QFETCH(QString, expected);
+  EveryKind window(u"1000"_s);
+  window.load();
+  Module1::ApplyResourceTexts(window);
+  const QStringList part = what.split(u'.');
+  QString actual;
+  if (part[0] == "tbBar") {
+    actual = window.tbBar->button(part[1].toInt()).get(Prop::ToolTipText);
+  } else if (part[0] == "tab") {
+    Item *tab = window.tabStrip->items(Collection::Tabs).at(part[1].toInt() - 1);
+    actual = tab->get(part[2] == "tip" ? Prop::ToolTipText : Prop::Caption);
+  } else if (part[0] == "header") {
+    actual = window.lvwList->items(Collection::ColumnHeaders).at(part[1].toInt() - 1)->get(Prop::Text);
+  } else {
+    Control *control = nullptr;
+    for (Control *c : window.controls())
+      if (c->name() == part[0]) control = c;
+    QVERIFY(control);
+    const Prop prop = part.size() > 1 ? Prop::ToolTipText
+                      : control->kindName() == "TextBox" ? Prop::Text
+                                                        : Prop::Caption;
+    actual = control->get(prop);
+  }
+  QCOMPARE(actual, expected);
+}
+
+void tst_ApplyResourceTexts::shippedTableHoldsExactlyItsTwelveEntries() {
+  const StringTable shipped = StringTable::fromFile(u":/brenlowtool/strings.tsv"_s);
+  QCOMPARE(shipped.size(), 12);
+  const QHash<int, QString> expected = shippedEntries();
+  for (auto it = expected.begin(); it != expected.end(); ++it) QCOMPARE(shipped.text(it.key()), it.value());
+  QVERIFY_THROWS_EXCEPTION(Failure, shipped.text(20));
+}
+
+void tst_ApplyResourceTexts::fontEntriesChangeTheSharedFont() {
+  QHash<int, QString> entries = shippedEntries();
+  const QString face = QFontDatabase::families().value(0);
+  entries.insert(20, face);
+  entries.insert(21, u" 14 "_s);
+  StringTable::setCurrent(StringTable(entries));
+  EveryKind window(u"1000"_s);
+  window.load();
+  Module1::ApplyResourceTexts(window);
+  QCOMPARE(window.font()->name(), face);
+  QCOMPARE(window.font()->size(), 14.0);
+  // Every control with a font holds the window's own object, so later changes show too.
+  QCOMPARE(window.lblStrict->font(), window.font());
+  QCOMPARE(window.lblStrict->widget()->font().pointSizeF(), 14.0);
+  window.font()->setSize(20);
+  QCOMPARE(window.cmdLetter->widget()->font().pointSizeF(), 20.0);
+  QVERIFY(!window.timTagged->font());
+}
+
+void tst_ApplyResourceTexts::faceWithoutSizeKeepsTheSize() {
+  QHash<int, QString> entries = shippedEntries();
+  const QString face = QFontDatabase::families().value(0);
+  entries.insert(20, face);
+  entries.insert(21, u"large"_s);
+  StringTable::setCurrent(StringTable(entries));
+  EveryKind window(u"1000"_s);
+  window.load();
+  const double size = window.font()->size();
+  Module1::ApplyResourceTexts(window);
+  QCOMPARE(window.font()->name(), face);
+  QCOMPARE(window.font()->size(), size);
+  QCOMPARE(window.txtTagged->widget()->font().family(), face);
+}
+
+QTEST_MAIN(tst_ApplyResourceTexts)
+#include "tst_applyresourcetexts.moc"

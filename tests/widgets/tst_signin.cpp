@@ -1,0 +1,218 @@
+// Start-up and the sign-in window, driven as a user would: typing, Enter, Esc, the close box.
+
+#include "app/Config.h"
+#include "app/Module1.h"
+#include "forms/frmMain.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/SettingsStore.h"
+#include "toolkit/System.h"
+#include "toolkit/Window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString ShownCaption = u"ﾛｸﾞｵﾝ"_s;
+const QString BoxTitle = u"ﾛｸﾞｵﾝ・・・出来るかなぁ～？"_s;
+const QString WrongPassword = u"ﾊﾟｽﾜｰﾄﾞが正しくありません。もう一度入力してください !"_s;
+
+QLineEdit *box(QWidget *window, const char *name) { return window->findChild<QLineEdit *>(QLatin1String(name)); }
+
+// Runs Main while `user` acts on the sign-in window from inside its modal display.
+void runMain(const std::function<void(QWidget *)> &user) {
+  QTimer::singleShot(0, qApp, [user] {
+    QWidget *window = testsupport::waitForWindow(ShownCaption);
+    if (!window) qFatal("no sign-in window");
+    user(window);
+  });
+  Module1::Main();
+}
+
+void typeInto(QWidget *window, const char *boxName, const QString &text) {
+  QLineEdit *edit = box(window, boxName);
+  edit->setFocus();
+  QTest::keyClicks(edit, text);
+}
+
+}  // namespace
+
+class tst_SignIn : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void init();
+  void cleanup();
+  void refusals_data();
+  void refusals();
+  void enterInEitherBoxAccepts_data();
+  void enterInEitherBoxAccepts();
+  void waysOutEndTheProgram_data();
+  void waysOutEndTheProgram();
+  void windowShowsTheLayout();
+  void withoutAUsableHashNobodyGetsIn_data();
+  void withoutAUsableHashNobodyGetsIn();
+
+ private:
+  std::unique_ptr<testsupport::ScratchHome> home_;
+};
+
+void tst_SignIn::init() {
+  home_ = std::make_unique<testsupport::ScratchHome>();
+  home_->writeConfig(u"[SignIn]\nPasswordHash=\"%1\"\n"_s.arg(testsupport::hashOf(u"opensesame"_s)));
+  Module1::Config::setCurrent(Module1::Config::load());
+}
+
+void tst_SignIn::cleanup() {
+  toolkit::End();
+  Module1::Shutdown();
+  home_.reset();
+}
+
+void tst_SignIn::refusals_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::newRow("case differs") << "OpenSesame";
+  QTest::newRow("leading blank") << " opensesame";
+  QTest::newRow("trailing blank") << "opensesame ";
+  QTest::newRow("empty") << "";
+  QTest::newRow("prefix only") << "opensesam";
+}
+
+void tst_SignIn::refusals() {
+  QFETCH(QString, typed);
+  testsupport::BoxSeen seen;
+  bool stillShown = false, focusInPassword = false;
+  int selectionStart = -1, selectionLength = -1;
+  QString textAfter;
+  runMain([&](QWidget *window) {
+    typeInto(window, "txtPassword", typed);
+    testsupport::answerNextMessageBox(seen);
+    QTest::keyClick(window->findChild<QPushButton *>(u"cmdOK"_s), Qt::Key_Space);
+    QLineEdit *password = box(window, "txtPassword");
+    stillShown = window->isVisible();
+    focusInPassword = window->focusWidget() == password;
+    selectionStart = password->selectionStart();
+    selectionLength = int(password->selectedText().size());
+    // The next keystroke replaces the whole selected text.
+    QTest::keyClicks(password, u"x"_s);
+    textAfter = password->text();
+    QTest::keyClick(password, Qt::Key_Escape);
+  });
+  QVERIFY(seen.shown);
+  QCOMPARE(seen.text, WrongPassword);
+  QCOMPARE(seen.title, BoxTitle);
+  QVERIFY(stillShown);
+  QVERIFY(focusInPassword);
+  if (!typed.isEmpty()) QCOMPARE(selectionStart, 0);
+  QCOMPARE(selectionLength, int(typed.size()));
+  QCOMPARE(textAfter, u"x"_s);
+  QVERIFY(!Module1::MainFormInstance);
+}
+
+void tst_SignIn::enterInEitherBoxAccepts_data() {
+  QTest::addColumn<QString>("enterIn");
+  QTest::addColumn<QString>("userName");
+  QTest::newRow("Enter in the password box") << "txtPassword" << QString();
+  QTest::newRow("Enter in the user-name box, name edited") << "txtUserName" << "someone else";
+}
+
+void tst_SignIn::enterInEitherBoxAccepts() {
+  QFETCH(QString, enterIn);
+  QFETCH(QString, userName);
+  runMain([&](QWidget *window) {
+    if (!userName.isNull()) {
+      box(window, "txtUserName")->clear();
+      typeInto(window, "txtUserName", userName);
+    }
+    typeInto(window, "txtPassword", u"opensesame"_s);
+    QLineEdit *edit = box(window, enterIn.toLatin1().constData());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  QVERIFY(Module1::MainFormInstance);
+  QVERIFY(Module1::MainFormInstance->isLoaded());
+  QCOMPARE(Module1::MainFormInstance->frame()->windowTitle(), u"brenlowtool"_s);
+  QTRY_VERIFY(Module1::MainFormInstance->frame()->isVisible());
+  // The sign-in window is gone: the launcher is the only loaded window.
+  QCOMPARE(toolkit::Forms().count(), 1);
+  QCOMPARE(toolkit::Forms().first(), Module1::MainFormInstance.get());
+}
+
+void tst_SignIn::waysOutEndTheProgram_data() {
+  QTest::addColumn<QString>("way");
+  QTest::newRow("Esc") << "esc";
+  QTest::newRow("cancel button") << "cancel";
+  QTest::newRow("close box") << "close";
+}
+
+void tst_SignIn::waysOutEndTheProgram() {
+  QFETCH(QString, way);
+  runMain([&](QWidget *window) {
+    typeInto(window, "txtPassword", u"opensesame"_s);
+    if (way == "esc") QTest::keyClick(box(window, "txtPassword"), Qt::Key_Escape);
+    if (way == "cancel") window->findChild<QPushButton *>(u"cmdCancel"_s)->click();
+    if (way == "close") window->close();
+  });
+  QVERIFY(!Module1::MainFormInstance);
+  QVERIFY(toolkit::hasEnded());
+  QVERIFY(toolkit::Forms().isEmpty());
+  QVERIFY(!QFile::exists(toolkit::settingsFilePath(u"brenlowtool"_s)));
+}
+
+void tst_SignIn::windowShowsTheLayout() {
+  QString caption, userName, labelPassword, labelUser, ok, cancel;
+  bool passwordHidden = false, imeOff = false, focusInPassword = false, fixed = false;
+  runMain([&](QWidget *window) {
+    caption = window->windowTitle();
+    userName = box(window, "txtUserName")->text();
+    passwordHidden = box(window, "txtPassword")->echoMode() == QLineEdit::Password;
+    imeOff = !box(window, "txtPassword")->testAttribute(Qt::WA_InputMethodEnabled);
+    focusInPassword = window->focusWidget() == box(window, "txtPassword");
+    fixed = window->minimumSize() == window->maximumSize();
+    ok = window->findChild<QPushButton *>(u"cmdOK"_s)->text();
+    cancel = window->findChild<QPushButton *>(u"cmdCancel"_s)->text();
+    window->findChild<QPushButton *>(u"cmdCancel"_s)->click();
+  });
+  QCOMPARE(caption, ShownCaption);
+  QCOMPARE(userName, toolkit::logonName());
+  QVERIFY(!userName.isEmpty());
+  QVERIFY(passwordHidden);
+  QVERIFY(imeOff);
+  QVERIFY(focusInPassword);
+  QVERIFY(fixed);
+  QCOMPARE(ok, u"OK"_s);
+  QCOMPARE(cancel, u"ｷｬﾝｾﾙ"_s);
+}
+
+void tst_SignIn::withoutAUsableHashNobodyGetsIn_data() {
+  QTest::addColumn<QString>("config");
+  QTest::newRow("empty hash") << "[SignIn]\nPasswordHash=\n";
+  QTest::newRow("corrupt hash") << "[SignIn]\nPasswordHash=$argon2id$v=19$garbage\n";
+  QTest::newRow("plain text instead of a hash") << "[SignIn]\nPasswordHash=opensesame\n";
+}
+
+void tst_SignIn::withoutAUsableHashNobodyGetsIn() {
+  QFETCH(QString, config);
+  home_->writeConfig(config);
+  Module1::Config::setCurrent(Module1::Config::load());
+  testsupport::BoxSeen seen;
+  runMain([&](QWidget *window) {
+    typeInto(window, "txtPassword", u"opensesame"_s);
+    testsupport::answerNextMessageBox(seen);
+    QTest::keyClick(box(window, "txtPassword"), Qt::Key_Return);
+    window->close();
+  });
+  QVERIFY(seen.shown);
+  QVERIFY(seen.text.contains(Module1::Config::userFilePath()));
+  QCOMPARE(seen.title, BoxTitle);
+  QVERIFY(!Module1::MainFormInstance);
+}
+
+QTEST_MAIN(tst_SignIn)
+#include "tst_signin.moc"
