@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
+#include <QFile>
+#include <QHash>
 #include <QStandardPaths>
 #include <QUrl>
 #include <optional>
@@ -20,13 +21,39 @@ std::optional<Config> &slot() {
   return config;
 }
 
+// Reads a hand-edited INI file as it stands: "key = value" lines under "[section]" headers,
+// comments on lines of their own (";" or "#"). Unlike QSettings it keeps a value's quotes,
+// commas and semicolons, which commands and hashes need; a value wholly in double quotes
+// loses just those two.
+QHash<QString, QString> readIni(const QString &path) {
+  QHash<QString, QString> values;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return values;
+  QString section;
+  for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    const QString line = raw.trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+      section = line.mid(1, line.size() - 2).trimmed().toLower();
+      continue;
+    }
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals <= 0) continue;
+    QString value = line.mid(equals + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')) &&
+        value.count(QLatin1Char('"')) == 2)
+      value = value.mid(1, value.size() - 2);
+    values.insert(section + QLatin1Char('/') + line.left(equals).trimmed().toLower(), value);
+  }
+  return values;
+}
+
 // One value from the first file that has the key.
 class Sources {
  public:
   Sources() {
     for (const QString &path : {Config::userFilePath(), Config::shippedFilePath()})
-      if (!path.isEmpty() && QFileInfo::exists(path))
-        files_.push_back({path, std::make_shared<QSettings>(path, QSettings::IniFormat)});
+      if (!path.isEmpty() && QFileInfo::exists(path)) files_.push_back({path, readIni(path)});
   }
 
   struct Found {
@@ -35,14 +62,9 @@ class Sources {
   };
 
   std::optional<Found> value(const QString &key) const {
-    for (const auto &[path, settings] : files_) {
-      const QVariant value = settings->value(key);
-      if (!value.isValid()) continue;
-      // INI values with commas read back as lists (an Argon2id string has them).
-      const QString text = value.typeId() == QMetaType::QStringList
-                               ? value.toStringList().join(QLatin1Char(','))
-                               : value.toString();
-      return Found{text.trimmed(), path};
+    for (const auto &[path, values] : files_) {
+      const auto it = values.constFind(key.toLower());
+      if (it != values.constEnd()) return Found{*it, path};
     }
     return std::nullopt;
   }
@@ -59,7 +81,7 @@ class Sources {
   }
 
  private:
-  std::vector<std::pair<QString, std::shared_ptr<QSettings>>> files_;
+  std::vector<std::pair<QString, QHash<QString, QString>>> files_;
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("brenlowtool"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/brenlowtool/icon.png")));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/brenlowtool/art/icon.png")));
   // Qt's own texts (text-box menus, dialog buttons) in Japanese, like the rest.
   QTranslator qtTexts;
   if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -302,7 +302,8 @@ class PictureBox::Surface : public QFrame {
     if (picture.isNull()) return;
     QPainter painter(this);
     painter.setClipRect(contentsRect());
-    painter.drawImage(contentsRect().topLeft(), picture);
+    // Only the part that shows, so a large picture paints as fast as a small one.
+    painter.drawImage(contentsRect().topLeft(), picture, QRect(QPoint(0, 0), contentsRect().size()));
   }
 };
 

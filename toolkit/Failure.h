@@ -10,6 +10,7 @@ namespace toolkit {
 namespace err {
 constexpr int InvalidCall = 5;          // a call the object cannot carry out now
 constexpr int Overflow = 6;             // a number outside its type's range
+constexpr int OutOfMemory = 7;          // a picture too large to decode
 constexpr int TypeMismatch = 13;        // a text that is not a number
 constexpr int FileNotFound = 53;        // no such file or program
 constexpr int PathAccess = 75;          // a file or store that cannot be written

@@ -9,6 +9,8 @@ namespace toolkit {
 namespace {
 
 // Faces the layouts name that Linux desktops rarely have, and what stands in for them.
+// Fontconfig lists a Japanese face under its Japanese name in a Japanese locale and under
+// its Latin name otherwise, so both spellings are tried.
 struct Substitute {
   const char16_t *face;
   QStringList candidates;
@@ -16,8 +18,10 @@ struct Substitute {
 
 QString installedFallback(const QString &face) {
   static const Substitute table[] = {
-      {u"ＭＳ Ｐゴシック", {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")}},
+      {u"ＭＳ Ｐゴシック", {QStringLiteral("IPAPGothic"), QStringLiteral(u"IPA Pゴシック"),
+                          QStringLiteral("IPAGothic"), QStringLiteral(u"IPAゴシック"),
+                          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),
+                          QStringLiteral(u"VL Pゴシック")}},
       {u"Abadi MT Condensed Light", {QStringLiteral("DejaVu Sans Condensed"),
                                      QStringLiteral("Liberation Sans Narrow"),
                                      QStringLiteral("Nimbus Sans Narrow")}},

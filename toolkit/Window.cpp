@@ -63,7 +63,8 @@ class FormFrame : public QWidget {
 
   void hideEvent(QHideEvent *event) override {
     QWidget::hideEvent(event);
-    if (!event->spontaneous()) Q_EMIT window_.hiddenOrUnloaded();
+    // Unloading reports itself; this is for a plain hide.
+    if (!event->spontaneous() && window_.frame_ == this) Q_EMIT window_.hiddenOrUnloaded();
   }
 
   void changeEvent(QEvent *event) override {
@@ -185,6 +186,7 @@ void Window::load() {
     client_->setAutoFillBackground(true);
   }
   marginsKnown_ = false;
+  setTwips_ = {};
   firstShowDone_ = false;
   requestedOuterPos_.reset();
   requestedOuterSize_.reset();
@@ -344,31 +346,34 @@ void Window::onFrameResized() {
   if (frame_ && !g_ended) Form_Resize();
 }
 
-double Window::left() {
-  load();
-  if (!frame_) return 0;
-  return pixelsToTwips(requestedOuterPos_ ? requestedOuterPos_->x() : frame_->pos().x());
+// A value set in twips reads back unchanged while the window still stands on the pixel it
+// was rounded to, so stored placements round-trip exactly.
+double Window::remembered(Edge edge, int pixels) const {
+  const auto &[twips, valid] = setTwips_[std::size_t(edge)];
+  return valid && twipsToPixels(twips) == pixels ? twips : pixelsToTwips(pixels);
 }
 
-double Window::top() {
-  load();
-  if (!frame_) return 0;
-  return pixelsToTwips(requestedOuterPos_ ? requestedOuterPos_->y() : frame_->pos().y());
+int Window::outerPixels(Edge edge) const {
+  switch (edge) {
+    case Edge::Left: return requestedOuterPos_ ? requestedOuterPos_->x() : frame_->pos().x();
+    case Edge::Top: return requestedOuterPos_ ? requestedOuterPos_->y() : frame_->pos().y();
+    case Edge::Width:
+      return requestedOuterSize_ ? requestedOuterSize_->width() : frame_->width() + outerExtra().width();
+    case Edge::Height:
+      return requestedOuterSize_ ? requestedOuterSize_->height() : frame_->height() + outerExtra().height();
+  }
+  return 0;
 }
 
-double Window::width() {
+double Window::outer(Edge edge) {
   load();
-  if (!frame_) return 0;
-  if (requestedOuterSize_) return pixelsToTwips(requestedOuterSize_->width());
-  return pixelsToTwips(frame_->width() + outerExtra().width());
+  return frame_ ? remembered(edge, outerPixels(edge)) : 0;
 }
 
-double Window::height() {
-  load();
-  if (!frame_) return 0;
-  if (requestedOuterSize_) return pixelsToTwips(requestedOuterSize_->height());
-  return pixelsToTwips(frame_->height() + outerExtra().height());
-}
+double Window::left() { return outer(Edge::Left); }
+double Window::top() { return outer(Edge::Top); }
+double Window::width() { return outer(Edge::Width); }
+double Window::height() { return outer(Edge::Height); }
 
 namespace {
 int checkedPixels(double twips, bool size) {
@@ -381,47 +386,33 @@ int checkedPixels(double twips, bool size) {
 }
 }  // namespace
 
-void Window::setLeft(double twips) {
-  const int x = checkedPixels(twips, false);
+void Window::setOuter(Edge edge, double twips) {
+  const bool isSize = edge == Edge::Width || edge == Edge::Height;
+  const int value = checkedPixels(twips, isSize);
   load();
   if (!frame_) return;
-  requestedOuterPos_ = QPoint(x, requestedOuterPos_ ? requestedOuterPos_->y() : frame_->pos().y());
-  requestedClientPos_.reset();
+  if (isSize) {
+    const QSize current(outerPixels(Edge::Width), outerPixels(Edge::Height));
+    const int extra = edge == Edge::Width ? outerExtra().width() : outerExtra().height();
+    if (value < extra) throw Failure(err::InvalidPropertyValue, QStringLiteral("smaller than the frame"));
+    requestedOuterSize_ = edge == Edge::Width ? QSize(value, current.height()) : QSize(current.width(), value);
+  } else {
+    const QPoint current(outerPixels(Edge::Left), outerPixels(Edge::Top));
+    requestedOuterPos_ = edge == Edge::Left ? QPoint(value, current.y()) : QPoint(current.x(), value);
+    requestedClientPos_.reset();
+  }
+  setTwips_[std::size_t(edge)] = {twips, true};
   applyRequestedGeometry();
-  if (marginsKnown_) requestedOuterPos_.reset();
+  if (marginsKnown_) {
+    requestedOuterSize_.reset();
+    requestedOuterPos_.reset();
+  }
 }
 
-void Window::setTop(double twips) {
-  const int y = checkedPixels(twips, false);
-  load();
-  if (!frame_) return;
-  requestedOuterPos_ = QPoint(requestedOuterPos_ ? requestedOuterPos_->x() : frame_->pos().x(), y);
-  requestedClientPos_.reset();
-  applyRequestedGeometry();
-  if (marginsKnown_) requestedOuterPos_.reset();
-}
-
-void Window::setWidth(double twips) {
-  const int w = checkedPixels(twips, true);
-  load();
-  if (!frame_) return;
-  const QSize current = requestedOuterSize_ ? *requestedOuterSize_ : frame_->size() + outerExtra();
-  if (w < outerExtra().width()) throw Failure(err::InvalidPropertyValue, QStringLiteral("width too small"));
-  requestedOuterSize_ = QSize(w, current.height());
-  applyRequestedGeometry();
-  if (marginsKnown_) requestedOuterSize_.reset();
-}
-
-void Window::setHeight(double twips) {
-  const int h = checkedPixels(twips, true);
-  load();
-  if (!frame_) return;
-  const QSize current = requestedOuterSize_ ? *requestedOuterSize_ : frame_->size() + outerExtra();
-  if (h < outerExtra().height()) throw Failure(err::InvalidPropertyValue, QStringLiteral("height too small"));
-  requestedOuterSize_ = QSize(current.width(), h);
-  applyRequestedGeometry();
-  if (marginsKnown_) requestedOuterSize_.reset();
-}
+void Window::setLeft(double twips) { setOuter(Edge::Left, twips); }
+void Window::setTop(double twips) { setOuter(Edge::Top, twips); }
+void Window::setWidth(double twips) { setOuter(Edge::Width, twips); }
+void Window::setHeight(double twips) { setOuter(Edge::Height, twips); }
 
 double Window::clientWidth() {
   load();

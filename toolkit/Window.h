@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -120,6 +121,11 @@ class Window : public QObject {
   void applyRequestedGeometry();
   void destroyFrame();
   QMargins assumedMargins() const;
+  enum class Edge { Left, Top, Width, Height };
+  int outerPixels(Edge edge) const;
+  double remembered(Edge edge, int pixels) const;
+  double outer(Edge edge);
+  void setOuter(Edge edge, double twips);
   QSize outerExtra() const;
 
   WindowLayout layout_;
@@ -141,6 +147,7 @@ class Window : public QObject {
   bool marginsKnown_ = false;
   bool firstShowDone_ = false;
   bool deleteWhenUnloaded_ = false;
+  std::array<std::pair<double, bool>, 4> setTwips_{};
 };
 
 // Makes a window's controls from its layout table: add() makes one control and binds it

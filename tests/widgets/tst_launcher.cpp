@@ -1,0 +1,290 @@
+// The launcher: its placement round trip, its shutdown walk and its six commands.
+
+#include "app/Config.h"
+#include "app/Module1.h"
+#include "forms/frmBrowser.h"
+#include "forms/frmMain.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/Failure.h"
+#include "toolkit/ProgramStarter.h"
+#include "toolkit/SettingsStore.h"
+#include "toolkit/Window.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+using toolkit::GetSetting;
+
+namespace {
+
+const QString App = u"brenlowtool"_s;
+const QStringList Keys = {u"MainLeft"_s, u"MainTop"_s, u"MainWidth"_s, u"MainHeight"_s};
+
+QStringList storedPlacement() {
+  QStringList texts;
+  for (const QString &key : Keys) texts << GetSetting(App, u"Settings"_s, key, u"absent"_s);
+  return texts;
+}
+
+QStringList placementOf(frmMain &window) {
+  return {toolkit::singleToText(float(window.left())), toolkit::singleToText(float(window.top())),
+          toolkit::singleToText(float(window.width())), toolkit::singleToText(float(window.height()))};
+}
+
+QPushButton *button(frmMain &window, const char *name) {
+  return window.frame()->findChild<QPushButton *>(QLatin1String(name));
+}
+
+class RecordingStarter : public toolkit::ProgramStarter {
+ public:
+  explicit RecordingStarter(QList<QStringList> &calls, bool fail) : calls_(calls), fail_(fail) {}
+  void start(const QString &program, const QStringList &arguments) override {
+    if (fail_) throw toolkit::Failure(toolkit::err::FileNotFound, u"missing"_s);
+    calls_.append(QStringList{program} + arguments);
+  }
+
+ private:
+  QList<QStringList> &calls_;
+  bool fail_;
+};
+
+}  // namespace
+
+class tst_Launcher : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void init();
+  void cleanup();
+  void firstRunOpensAtTheDefaults();
+  void closeBoxStoresThePlacementForTheNextRun();
+  void minimisedCloseAndExitButtonWriteNothing_data();
+  void minimisedCloseAndExitButtonWriteNothing();
+  void storedValuesAreAppliedOrFallBack_data();
+  void storedValuesAreAppliedOrFallBack();
+  void closingUnloadsOtherWindowsFirstThenWrites();
+  void calculatorStartsThroughTheStarter_data();
+  void calculatorStartsThroughTheStarter();
+  void modalWindowsBlockTheLauncher_data();
+  void modalWindowsBlockTheLauncher();
+  void statusBarShowsStatusDateAndTime();
+  void resizingMovesOnlyTheStatusBar();
+
+ private:
+  std::unique_ptr<testsupport::ScratchHome> home_;
+  std::unique_ptr<frmMain> launcher_;
+};
+
+void tst_Launcher::init() {
+  toolkit::beginProgram();
+  home_ = std::make_unique<testsupport::ScratchHome>();
+  Module1::Config::setCurrent(Module1::Config::load());
+  launcher_ = std::make_unique<frmMain>();
+}
+
+void tst_Launcher::cleanup() {
+  toolkit::ProgramStarter::setCurrent(nullptr);
+  toolkit::End();
+  launcher_.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  home_.reset();
+}
+
+void tst_Launcher::firstRunOpensAtTheDefaults() {
+  launcher_->show();
+  QCOMPARE(placementOf(*launcher_), (QStringList{"1000", "1000", "6500", "6500"}));
+  QVERIFY(launcher_->frame()->isVisible());
+  QCOMPARE(launcher_->caption(), App);
+}
+
+void tst_Launcher::closeBoxStoresThePlacementForTheNextRun() {
+  launcher_->show();
+  // As the user would through the window manager: move and resize the frame.
+  launcher_->frame()->move(123, 45);
+  launcher_->frame()->resize(301, 222);
+  const QStringList expected = placementOf(*launcher_);
+  QCOMPARE(expected.at(0), u"1845"_s);  // whole twips as plain digits
+  launcher_->frame()->close();
+  QVERIFY(!launcher_->isLoaded());
+  QCOMPARE(storedPlacement(), expected);
+
+  frmMain next;
+  next.show();
+  QCOMPARE(placementOf(next), expected);
+  QCOMPARE(next.frame()->pos(), QPoint(123, 45));
+  QCOMPARE(next.frame()->size(), QSize(301, 222));
+  next.frame()->close();
+  QCOMPARE(storedPlacement(), expected);
+}
+
+void tst_Launcher::minimisedCloseAndExitButtonWriteNothing_data() {
+  QTest::addColumn<QString>("way");
+  QTest::newRow("minimised close box") << "minimised";
+  QTest::newRow("exit button") << "exit";
+}
+
+void tst_Launcher::minimisedCloseAndExitButtonWriteNothing() {
+  QFETCH(QString, way);
+  toolkit::SaveSetting(App, u"Settings"_s, u"MainLeft"_s, u"30"_s);
+  launcher_->show();
+  launcher_->frame()->move(300, 300);
+  if (way == "minimised") {
+    launcher_->setWindowState(toolkit::WindowState::Minimized);
+    launcher_->frame()->close();
+  } else {
+    button(*launcher_, "Command1")->click();
+    QVERIFY(toolkit::hasEnded());
+  }
+  QVERIFY(!launcher_->isLoaded());
+  QCOMPARE(storedPlacement(), (QStringList{"30", "absent", "absent", "absent"}));
+}
+
+void tst_Launcher::storedValuesAreAppliedOrFallBack_data() {
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("left off the screen is applied") << "MainLeft" << "-30000" << "-30000";
+  QTest::newRow("top far below the screen is applied") << "MainTop" << "90000" << "90000";
+  QTest::newRow("fraction is applied") << "MainLeft" << "1234.5" << "1234.5";
+  QTest::newRow("left not a number") << "MainLeft" << "left" << "1000";
+  QTest::newRow("top empty") << "MainTop" << "" << "1000";
+  QTest::newRow("width negative") << "MainWidth" << "-100" << "6500";
+  QTest::newRow("width beyond any screen") << "MainWidth" << "1e30" << "6500";
+  QTest::newRow("height with units") << "MainHeight" << "6500twips" << "6500";
+}
+
+void tst_Launcher::storedValuesAreAppliedOrFallBack() {
+  QFETCH(QString, key);
+  QFETCH(QString, stored);
+  QFETCH(QString, expected);
+  toolkit::SaveSetting(App, u"Settings"_s, key, stored);
+  launcher_->show();
+  QCOMPARE(placementOf(*launcher_).at(Keys.indexOf(key)), expected);
+}
+
+void tst_Launcher::closingUnloadsOtherWindowsFirstThenWrites() {
+  launcher_->show();
+  QList<bool> storeExistedAtUnload;
+  for (int i = 0; i < 2; ++i) {
+    button(*launcher_, "Command3")->click();
+    toolkit::Window *browser = toolkit::Forms().last();
+    QVERIFY(dynamic_cast<frmBrowser *>(browser));
+    connect(browser, &toolkit::Window::hiddenOrUnloaded, this, [&storeExistedAtUnload] {
+      storeExistedAtUnload << QFile::exists(toolkit::settingsFilePath(App));
+    });
+  }
+  QCOMPARE(toolkit::Forms().count(), 3);
+  launcher_->frame()->close();
+  QVERIFY(toolkit::Forms().isEmpty());
+  // Both browsers went while nothing had been written yet; then the placement was.
+  QCOMPARE(storeExistedAtUnload, (QList<bool>{false, false}));
+  QCOMPARE(storedPlacement(), (QStringList{"1000", "1000", "6500", "6500"}));
+}
+
+void tst_Launcher::calculatorStartsThroughTheStarter_data() {
+  QTest::addColumn<QString>("configured");
+  QTest::addColumn<bool>("fails");
+  QTest::addColumn<QStringList>("started");
+  QTest::newRow("configured with arguments")
+      << "my-calc --mode \"two words\"" << false << QStringList{"my-calc", "--mode", "two words"};
+  QTest::newRow("a shell line stays one program's arguments")
+      << "calc ; rm -rf /tmp/x" << false << QStringList{"calc", ";", "rm", "-rf", "/tmp/x"};
+  QTest::newRow("missing calculator") << "no-such-calculator" << true << QStringList{};
+}
+
+void tst_Launcher::calculatorStartsThroughTheStarter() {
+  QFETCH(QString, configured);
+  QFETCH(bool, fails);
+  QFETCH(QStringList, started);
+  home_->writeConfig(u"[Launcher]\nCalculator=%1\n"_s.arg(configured));
+  Module1::Config::setCurrent(Module1::Config::load());
+  QList<QStringList> calls;
+  toolkit::ProgramStarter::setCurrent(std::make_unique<RecordingStarter>(calls, fails));
+  launcher_->show();
+  testsupport::BoxSeen seen[2];
+  for (testsupport::BoxSeen &box : seen) {
+    if (fails) testsupport::answerNextMessageBox(box);
+    button(*launcher_, "Command2")->click();
+  }
+  if (fails) {
+    for (const testsupport::BoxSeen &box : seen) {
+      QVERIFY(box.shown);
+      QVERIFY(box.text.contains(u"電卓"_s));
+    }
+    QVERIFY(calls.isEmpty());
+  } else {
+    QCOMPARE(calls, (QList<QStringList>{started, started}));
+  }
+  QVERIFY(launcher_->isLoaded());
+  QVERIFY(launcher_->frame()->isVisible());
+}
+
+void tst_Launcher::modalWindowsBlockTheLauncher_data() {
+  QTest::addColumn<QString>("buttonName");
+  QTest::newRow("memo") << "Command4";
+  QTest::newRow("picture viewer") << "Command5";
+  QTest::newRow("about") << "Command6";
+}
+
+void tst_Launcher::modalWindowsBlockTheLauncher() {
+  QFETCH(QString, buttonName);
+  launcher_->show();
+  for (int press = 0; press < 2; ++press) {
+    QWidget *modal = nullptr;
+    bool ownerIsLauncher = false;
+    int loadedWhileOpen = 0;
+    QTimer::singleShot(0, this, [&] {
+      (void)QTest::qWaitFor([&] { return (modal = QApplication::activeModalWidget()) != nullptr; });
+      if (!modal) return;
+      ownerIsLauncher = modal->windowHandle()->transientParent() == launcher_->frame()->windowHandle();
+      loadedWhileOpen = int(toolkit::Forms().count());
+      modal->close();
+    });
+    button(*launcher_, buttonName.toLatin1().constData())->click();  // returns once it is closed
+    QVERIFY(modal);
+    QCOMPARE(modal->windowModality(), Qt::ApplicationModal);
+    QVERIFY(ownerIsLauncher);
+    QCOMPARE(loadedWhileOpen, 2);
+    QCOMPARE(toolkit::Forms().count(), 1);  // closed means unloaded; the next press loads it afresh
+  }
+}
+
+void tst_Launcher::statusBarShowsStatusDateAndTime() {
+  launcher_->show();
+  QCOMPARE(launcher_->sbStatusBar->panelText(1), u"ｽﾃｰﾀｽ"_s);
+  QString date, time;
+  QTRY_VERIFY((date = launcher_->sbStatusBar->panelText(2)) ==
+              QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+  time = launcher_->sbStatusBar->panelText(3);
+  QCOMPARE(time, QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
+  for (QLabel *panel : launcher_->sbStatusBar->widget()->findChildren<QLabel *>())
+    QVERIFY(panel->width() >= 1440 / 15);
+}
+
+void tst_Launcher::resizingMovesOnlyTheStatusBar() {
+  launcher_->show();
+  QList<QRect> buttons;
+  for (const char *name : {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6"})
+    buttons << button(*launcher_, name)->geometry();
+  QCOMPARE(buttons.at(0), QRect(8, 8, 73, 25));  // 120, 120, 1095, 375 twips
+  QCOMPARE(buttons.at(5), QRect(160, 40, 65, 25));
+  for (const QSize size : {QSize(500, 400), QSize(150, 120)}) {
+    launcher_->frame()->resize(size);
+    QWidget *bar = launcher_->sbStatusBar->widget();
+    QTRY_COMPARE(bar->geometry(), QRect(0, launcher_->client()->height() - 18, launcher_->client()->width(), 18));
+    QList<QRect> now;
+    for (const char *name : {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6"})
+      now << button(*launcher_, name)->geometry();
+    QCOMPARE(now, buttons);
+  }
+}
+
+QTEST_MAIN(tst_Launcher)
+#include "tst_launcher.moc"
