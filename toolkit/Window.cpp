@@ -280,6 +280,9 @@ bool Window::unload() {
   if (cancel != 0 || !frame_) return false;
   loadedWindows().removeAll(this);
   destroyFrame();
+  // The next load starts from the layout again.
+  caption_ = layout_.caption;
+  tag_ = layout_.tag;
   Q_EMIT hiddenOrUnloaded();
   if (deleteWhenUnloaded_) deleteLater();
   if (loadedWindows().isEmpty() && g_eventLoopRunning) QCoreApplication::exit(0);
