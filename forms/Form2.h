@@ -1,6 +1,8 @@
 #pragma once
-// The memo pad. (Placeholder until its own work lands.)
+// The memo pad: a large text box for scratch notes, two hint lines and a close button.
+// Nothing typed is kept; every opening starts with an empty box.
 
+#include "toolkit/Controls.h"
 #include "toolkit/Window.h"
 
 class Form2 : public toolkit::Window {
@@ -8,6 +10,14 @@ class Form2 : public toolkit::Window {
  public:
   Form2();
 
+  QPointer<toolkit::MultiLineTextBox> Text1;
+  QPointer<toolkit::CommandButton> Command1;
+  QPointer<toolkit::Label> Label1;
+  QPointer<toolkit::Label> Label2;
+
  protected:
-  void createControls(toolkit::Layout &) override {}
+  void createControls(toolkit::Layout &layout) override;
+
+ private:
+  void Command1_Click();
 };
