@@ -41,6 +41,7 @@ Font::Font(const QFont &font) : font_(font) {}
 
 void Font::setName(const QString &name) {
   font_.setFamily(name);
+  named_ = true;
   Q_EMIT changed();
 }
 
@@ -67,7 +68,8 @@ void Font::setWeight(int weight) {
 
 QFont Font::toQFont() const {
   QFont font = font_;
-  if (!QFontDatabase::families().contains(font.family())) {
+  // Only a face named by a layout can be missing; asking the font database is not free.
+  if (named_ && !QFontDatabase::families().contains(font.family())) {
     const QString fallback = installedFallback(font.family());
     if (!fallback.isEmpty()) font.setFamilies({fallback});
     if (font.family().contains(QLatin1String("Condensed"))) font.setStretch(QFont::Condensed);

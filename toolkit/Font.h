@@ -35,6 +35,7 @@ class Font : public QObject {
  private:
   QFont font_;
   int charset_ = 1;
+  bool named_ = false;
 };
 
 using FontPtr = std::shared_ptr<Font>;

@@ -1,0 +1,128 @@
+// The configuration files and the tool that sets the password.
+
+#include "app/Config.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using Module1::Config;
+using namespace Qt::StringLiterals;
+
+class tst_Config : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void userKeysWinAndMissingOnesComeFromTheShippedFile();
+  void valuesKeepQuotesCommasAndSemicolons();
+  void relativeAddressesAreFilesBesideTheirConfig();
+  void passwordComparisonIsExact_data();
+  void passwordComparisonIsExact();
+  void settingOneValueKeepsTheRestOfTheFile_data();
+  void settingOneValueKeepsTheRestOfTheFile();
+  void passwordToolWritesOnlyAHash();
+  void passwordToolRefusesAnEmptyPassword();
+};
+
+void tst_Config::userKeysWinAndMissingOnesComeFromTheShippedFile() {
+  const testsupport::ScratchHome home;
+  home.writeConfig(u"[Launcher]\nHomePage=http://127.0.0.1:9/\n"_s);
+  const Config config = Config::load();
+  QCOMPARE(config.homePage(), u"http://127.0.0.1:9/"_s);
+  // The shipped file beside the program has the shipped password's hash.
+  QVERIFY(config.hasPasswordHash());
+  QVERIFY(config.passwordMatches(u"opensesame"_s));
+  QVERIFY(config.searchPage().isEmpty());
+}
+
+void tst_Config::valuesKeepQuotesCommasAndSemicolons() {
+  const testsupport::ScratchHome home;
+  home.writeConfig(u"; a comment\n[launcher]\n  calculator = my-calc --title \"a, b; c\"  \n# another\n"_s);
+  QCOMPARE(Config::load().calculator(), (QStringList{"my-calc", "--title", "a, b; c"}));
+}
+
+void tst_Config::relativeAddressesAreFilesBesideTheirConfig() {
+  const testsupport::ScratchHome home;
+  home.writeConfig(u"[Browser]\nUserHomePage=pages/start.html\n"_s);
+  QCOMPARE(Config::load().userHomePage(),
+           QUrl::fromLocalFile(home.configHome() + u"/brenlowtool/pages/start.html"_s).toString());
+}
+
+void tst_Config::passwordComparisonIsExact_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("exact") << u"pässword ﾛｸﾞｵﾝ"_s << true;
+  QTest::newRow("case differs") << u"Pässword ﾛｸﾞｵﾝ"_s << false;
+  QTest::newRow("trailing blank") << u"pässword ﾛｸﾞｵﾝ "_s << false;
+  QTest::newRow("empty") << QString() << false;
+}
+
+void tst_Config::passwordComparisonIsExact() {
+  QFETCH(QString, typed);
+  QFETCH(bool, accepted);
+  const testsupport::ScratchHome home;
+  home.writeConfig(u"[SignIn]\nPasswordHash=%1\n"_s.arg(testsupport::hashOf(u"pässword ﾛｸﾞｵﾝ"_s)));
+  QCOMPARE(Config::load().passwordMatches(typed), accepted);
+}
+
+void tst_Config::settingOneValueKeepsTheRestOfTheFile_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("after");
+  QTest::newRow("replaces the key in its section")
+      << "; mine\n[SignIn]\nPasswordHash=old\n[Launcher]\nHomePage=x\n"
+      << "; mine\n[SignIn]\nPasswordHash=\"new\"\n[Launcher]\nHomePage=x\n";
+  QTest::newRow("adds the key to an existing section")
+      << "[SignIn]\nOther=1\n[Launcher]\nHomePage=x\n"
+      << "[SignIn]\nOther=1\nPasswordHash=\"new\"\n[Launcher]\nHomePage=x\n";
+  QTest::newRow("same key in another section stays") << "[Other]\nPasswordHash=keep\n"
+                                                     << "[Other]\nPasswordHash=keep\n\n[SignIn]\nPasswordHash=\"new\"\n";
+  QTest::newRow("empty file") << "" << "[SignIn]\nPasswordHash=\"new\"\n";
+}
+
+void tst_Config::settingOneValueKeepsTheRestOfTheFile() {
+  QFETCH(QString, before);
+  QFETCH(QString, after);
+  QCOMPARE(Module1::withIniValue(before, u"SignIn"_s, u"PasswordHash"_s, u"new"_s), after);
+}
+
+namespace {
+int runPasswordTool(const QByteArray &input, QByteArray *output = nullptr) {
+  QProcess tool;
+  tool.setProgram(QCoreApplication::applicationDirPath() + u"/brenlowtool-passwd"_s);
+  tool.setProcessChannelMode(QProcess::MergedChannels);
+  tool.start();
+  tool.write(input);
+  tool.closeWriteChannel();
+  if (!tool.waitForFinished(30000)) return -1;
+  if (output) *output = tool.readAll();
+  return tool.exitCode();
+}
+}  // namespace
+
+void tst_Config::passwordToolWritesOnlyAHash() {
+  const testsupport::ScratchHome home;
+  home.writeConfig(u"; keep this comment\n[Launcher]\nHomePage=http://127.0.0.1:9/\n"_s);
+  QByteArray output;
+  QCOMPARE(runPasswordTool("n3w secret\n", &output), 0);
+  QFile file(Config::userFilePath());
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  QVERIFY(!text.contains("n3w secret"));
+  QVERIFY(!output.contains("n3w secret"));
+  QVERIFY(text.contains("; keep this comment"));
+  const Config config = Config::load();
+  QVERIFY(config.passwordMatches(u"n3w secret"_s));
+  QVERIFY(!config.passwordMatches(u"opensesame"_s));
+  QCOMPARE(config.homePage(), u"http://127.0.0.1:9/"_s);
+}
+
+void tst_Config::passwordToolRefusesAnEmptyPassword() {
+  const testsupport::ScratchHome home;
+  QVERIFY(runPasswordTool("\n") != 0);
+  QVERIFY(runPasswordTool("") != 0);
+  QVERIFY(!QFile::exists(Config::userFilePath()));
+}
+
+QTEST_GUILESS_MAIN(tst_Config)
+#include "tst_config.moc"
