@@ -1,0 +1,100 @@
+# Shared by the end-to-end scripts: a private configuration, starting the built program,
+# and waiting for windows by title (never by fixed sleeps).
+
+e2e_setup() {
+  BUILD=$1
+  WORK=$(mktemp -d)
+  export XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  SHOTS=${E2E_SCREENSHOTS:-$BUILD/screenshots}
+  mkdir -p "$SHOTS"
+  PIDS=()
+  trap e2e_cleanup EXIT
+  [ -n "${DISPLAY:-}" ] || { echo "e2e: no DISPLAY" >&2; exit 1; }
+  STORE=$XDG_CONFIG_HOME/brenlowtool/brenlowtool.ini
+  LOGIN_TITLE=$(printf '\uff9b\uff78\uff9e\uff75\uff9d')
+  REFUSAL_TITLE=$(printf '\uff9b\uff78\uff9e\uff75\uff9d\u30fb\u30fb\u30fb\u51fa\u6765\u308b\u304b\u306a\u3041\uff5e\uff1f')
+}
+
+e2e_cleanup() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+start_program() {
+  "$BUILD/brenlowtool" >"$WORK/program.log" 2>&1 &
+  PROGRAM_PID=$!
+  PIDS+=("$PROGRAM_PID")
+}
+
+# Prints the id of the visible window whose title is exactly $1; fails after $2 seconds (10).
+wait_window() {
+  local title=$1 limit=${2:-10} id end=$((SECONDS + ${2:-10}))
+  while [ $SECONDS -le $end ]; do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  fail "no window titled '$title' within ${limit}s"
+}
+
+# Waits until no visible window has title $1.
+wait_gone() {
+  local end=$((SECONDS + ${2:-10}))
+  while [ $SECONDS -le $end ]; do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "window '$1' still there"
+}
+
+# Waits for the program to exit; prints its exit status.
+wait_exit() {
+  local end=$((SECONDS + ${1:-10}))
+  while [ $SECONDS -le $end ]; do
+    if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+      wait "$PROGRAM_PID" && echo 0 || echo $?
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "program still running"
+}
+
+focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
+
+shot() { xwd -id "$1" -silent | /usr/bin/convert xwd:- "png:$SHOTS/$2.png"; }
+
+sign_in() {
+  local id
+  id=$(wait_window "$LOGIN_TITLE")
+  focus "$id"
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+}
+
+# "X Y W H" of the window manager's frame around window $1.
+frame_geometry() {
+  local parent
+  parent=$(xwininfo -id "$1" -tree | awk '/Parent window id/ {print $4}')
+  xwininfo -id "$parent" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /^ *Width/ {w=$2} /^ *Height/ {h=$2} END {print x, y, w, h}'
+}
+
+# Waits until the frame of window $1 stands at "X Y W H" ($2); fails after a few seconds.
+wait_frame() {
+  local end=$((SECONDS + 5)) now=
+  while [ $SECONDS -le $end ]; do
+    now=$(frame_geometry "$1")
+    [ "$now" = "$2" ] && return 0
+    sleep 0.05
+  done
+  fail "frame at '$now', expected '$2'"
+}
