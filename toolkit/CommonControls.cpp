@@ -168,12 +168,14 @@ void StatusBar::refresh() {
   if (clocked) scheduleNextChange();
 }
 
-// The shown texts change at most once a minute (the short formats carry no seconds):
-// wake just after the next minute begins rather than polling.
+// Wakes just after the shown text next changes: the next second when the locale's time
+// format shows seconds, else the next minute. No polling in between.
 void StatusBar::scheduleNextChange() {
   const QTime now = QTime::currentTime();
-  const int msIntoMinute = now.second() * 1000 + now.msec();
-  clock_->start(60000 - msIntoMinute + 20);
+  const bool seconds = QLocale::system().timeFormat(QLocale::ShortFormat).contains(QLatin1Char('s'));
+  const int period = seconds ? 1000 : 60000;
+  const int into = seconds ? now.msec() : now.second() * 1000 + now.msec();
+  clock_->start(period - into + 20);
 }
 
 // TabStrip ------------------------------------------------------------------------------
