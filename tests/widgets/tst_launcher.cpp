@@ -266,6 +266,9 @@ void tst_Launcher::statusBarShowsStatusDateAndTime() {
   QCOMPARE(time, QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
   for (QLabel *panel : launcher_->sbStatusBar->widget()->findChildren<QLabel *>())
     QVERIFY(panel->width() >= 1440 / 15);
+  // The clock keeps itself current: the next second or minute, as the format shows.
+  QTRY_VERIFY_WITH_TIMEOUT(launcher_->sbStatusBar->panelText(3) != time, 62000);
+  QCOMPARE(launcher_->sbStatusBar->panelText(3), QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
 }
 
 void tst_Launcher::resizingMovesOnlyTheStatusBar() {
