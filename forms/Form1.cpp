@@ -39,7 +39,9 @@ Form1::Form1()
               .startPosition = StartPosition::Manual,
               .left = 1680,
               .top = 1575,
-              .backColor = SystemColor::WindowBackground}) {}
+              .backColor = SystemColor::WindowBackground,
+              .fontName = JapaneseUiFace,
+              .fontSize = 9}) {}
 
 void Form1::createControls(Layout &layout) {
   //         member    name          idx left  top  width height caption                                  tag tab

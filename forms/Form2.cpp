@@ -8,6 +8,8 @@ using namespace toolkit;
 using namespace Qt::StringLiterals;
 
 namespace {
+// The usual Japanese user-interface face, so the hint lines fit their labels.
+const QString JapaneseUiFace = u"ＭＳ Ｐゴシック"_s;
 constexpr std::uint32_t Paper = rgb(255, 224, 192);  // &H00C0E0FF&
 }  // namespace
 
@@ -22,7 +24,9 @@ Form2::Form2()
               .startPosition = StartPosition::Manual,
               .left = 7155,
               .top = 480,
-              .backColor = Paper}) {}
+              .backColor = Paper,
+              .fontName = JapaneseUiFace,
+              .fontSize = 9}) {}
 
 void Form2::createControls(Layout &layout) {
   //         member    name          idx left  top  width height caption                                  tag tab

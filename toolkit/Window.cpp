@@ -136,7 +136,10 @@ Window::Window(WindowLayout layout)
     : layout_(std::move(layout)),
       caption_(layout_.caption),
       tag_(layout_.tag),
-      font_(std::make_shared<Font>(QApplication::font())) {}
+      font_(std::make_shared<Font>(QApplication::font())) {
+  if (!layout_.fontName.isEmpty()) font_->setName(layout_.fontName);
+  if (layout_.fontSize > 0) font_->setSize(layout_.fontSize);
+}
 
 Window::~Window() {
   loadedWindows().removeAll(this);
@@ -174,6 +177,7 @@ void Window::load() {
   frame_->setAttribute(Qt::WA_DeleteOnClose, false);
   frame_->setWindowTitle(caption_);
   frame_->setObjectName(metaObject()->className());
+  if (!layout_.fontName.isEmpty() || layout_.fontSize > 0) frame_->setFont(font_->toQFont());
   auto *box = new QVBoxLayout(frame_);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);

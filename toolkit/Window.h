@@ -44,6 +44,10 @@ struct WindowLayout {
   StartPosition startPosition = StartPosition::SystemDefault;
   double left = 0, top = 0;  // Manual: the client area's top-left corner on the screen, twips
   std::optional<std::uint32_t> backColor{};
+  // The window's default font, which its controls show unless given their own; a named face
+  // that is not installed falls back as any font does. Empty: the application's font.
+  QString fontName{};
+  double fontSize = 0;  // points; 0 keeps the application's size
 };
 
 class Window : public QObject {

@@ -61,6 +61,7 @@ class tst_AccessoryWindows : public QObject {
   void memoKeysNeverClose();
   void memoScrollsInsteadOfWrapping();
   void memoCannotBeResized();
+  void memoHintsFitTheirLabels();
   void memoRightClickShowsTheEditingMenu();
 
   void aboutKeys_data();
@@ -240,6 +241,19 @@ void tst_AccessoryWindows::memoCannotBeResized() {
   QCOMPARE(memo.client()->mapToGlobal(QPoint(0, 0)), QPoint(twipsToPixels(7155), twipsToPixels(480)));
 }
 
+void tst_AccessoryWindows::memoHintsFitTheirLabels() {
+  Form2 &memo = SharedInstance<Form2>();
+  memo.show();
+  QVERIFY(QTest::qWaitForWindowExposed(memo.frame()));
+  for (Label *label : {memo.Label1.data(), memo.Label2.data()}) {
+    QWidget *widget = label->widget();
+    const int needed = QFontMetrics(widget->font()).horizontalAdvance(label->caption());
+    QVERIFY2(needed <= widget->width(),
+             qPrintable(u"%1: %2 px for %3 px"_s.arg(label->name()).arg(needed).arg(widget->width())));
+    QVERIFY(QFontDatabase::writingSystems(QFontInfo(widget->font()).family()).contains(QFontDatabase::Japanese));
+  }
+}
+
 void tst_AccessoryWindows::memoRightClickShowsTheEditingMenu() {
   Form2 &memo = SharedInstance<Form2>();
   memo.show();
@@ -344,7 +358,9 @@ void tst_AccessoryWindows::aboutShowsEmblemAndFonts() {
 
   // Each has a font object of its own; the edition line keeps the window's.
   QVERIFY(about.Label1->font() != about.Command1->font());
-  QCOMPARE(about.Label3->widget()->font(), QApplication::font());
+  const QFontInfo edition(about.Label3->widget()->font());
+  QCOMPARE(about.Label3->widget()->font(), about.font()->toQFont());
+  QVERIFY2(japanese(edition), qPrintable(edition.family()));
 
   // Only the button takes the focus.
   for (Control *control : about.controls())
