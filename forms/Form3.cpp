@@ -1,5 +1,82 @@
 #include "forms/Form3.h"
 
+#include "toolkit/Colors.h"
+#include "toolkit/Failure.h"
+#include "toolkit/Picture.h"
+#include "toolkit/StepTolerant.h"
+#include "toolkit/System.h"
+
+using namespace toolkit;
 using namespace Qt::StringLiterals;
 
-Form3::Form3() : Window({.caption = u"確認用びゅわ！"_s}) {}
+namespace {
+const QString LayoutCaption = u"確認用びゅわ！"_s;
+const QString OpenFilter = u"ビットマップ(*.bmp)|*.bmp|JPEG(*.jpg)|*.jpg|GIF(*.gif)|*.gif|すべてのファイル(*.*)|*.*"_s;
+const QString SaveFilter = u"ビットマップ(*.bmp)|*.bmp"_s;
+const QString OpenFailed = u"画像を開けませんでした。"_s;
+const QString SaveFailed = u"画像を保存できませんでした。"_s;
+}  // namespace
+
+Form3::Form3()
+    : Window({.caption = LayoutCaption,
+              .clientWidth = 4680,
+              .clientHeight = 3195,
+              .border = Border::Sizable,
+              .minButton = true,
+              .maxButton = true,
+              .showInTaskbar = true,
+              .startPosition = StartPosition::SystemDefault}) {}
+
+void Form3::createControls(Layout &layout) {
+  //              member         name               idx left top  width height caption                   tag tab
+  layout.add(mnuFileExit,   {u"mnuFileExit"_s,   -1, 0,   0,   0,    0,    u"終了"_s,             {}, -1});
+  layout.add(mnuFileSaveAs, {u"mnuFileSaveAs"_s, -1, 0,   0,   0,    0,    u"名前を付けて保存"_s, {}, -1});
+  layout.add(mnuFile,       {u"mnuFile"_s,       -1, 0,   0,   0,    0,    u"開く"_s,             {}, -1});
+  layout.add(picImage,      {u"picImage"_s,      -1, 120, 120, 4335, 2055, {},                    {}, 0});
+  layout.add(comdlgFile,    {u"comdlgFile"_s,    -1, 0,   0,   0,    0,    {},                    {}, -1});
+
+  picImage->setBackColor(SystemColor::ActiveTitleBarText);
+  picImage->setBorder(true);
+
+  connect(mnuFileExit, &Menu::Click, this, &Form3::mnuFileExit_Click);
+  connect(mnuFileSaveAs, &Menu::Click, this, &Form3::mnuFileSaveAs_Click);
+  connect(mnuFile, &Menu::Click, this, &Form3::mnuFile_Click);
+}
+
+void Form3::mnuFile_Click() {
+  comdlgFile->setFilter(OpenFilter);
+  StepTolerant step;
+  step([&] { comdlgFile->ShowOpen(); });
+  const int number = step.lastError();
+  if (number == err::DialogCancelled) return;
+  // A file that is no usable picture leaves the shown picture and the caption as they were.
+  try {
+    picImage->setPicture(LoadPicture(comdlgFile->fileName()));
+  } catch (const Failure &failure) {
+    return reportFailure(OpenFailed, failure);
+  }
+  setCaption(u" "_s + comdlgFile->fileName());
+}
+
+void Form3::mnuFileSaveAs_Click() {
+  comdlgFile->setFilter(SaveFilter);
+  comdlgFile->setFileName(QString());
+  comdlgFile->setDefaultExt(u"bmp"_s);
+  StepTolerant step;
+  step([&] { comdlgFile->ShowSave(); });
+  const int number = step.lastError();
+  if (number == err::DialogCancelled) return;
+  try {
+    SavePicture(picImage->picture(), comdlgFile->fileName());
+  } catch (const Failure &failure) {
+    reportFailure(SaveFailed, failure);
+  }
+}
+
+void Form3::mnuFileExit_Click() { unload(); }
+
+void Form3::Form_Resize() { picImage->move(0, 0, clientWidth(), clientHeight()); }
+
+void Form3::reportFailure(const QString &what, const Failure &failure) {
+  MsgBox(what + u"\n\n"_s + failure.description(), LayoutCaption);
+}

@@ -1,0 +1,738 @@
+// The picture viewer, driven through its menu bar as a user would, with the file dialogs
+// answered by a scripted chooser (and once by a person's keys in Qt's real dialog).
+
+#include "app/Config.h"
+#include "forms/Form3.h"
+#include "forms/frmMain.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/CommonDialog.h"
+#include "toolkit/Picture.h"
+#include "toolkit/Window.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QBuffer>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDataStream>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+#include <QtEndian>
+#include <csignal>
+#include <deque>
+#include <functional>
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+using toolkit::FileChooser;
+
+namespace {
+
+const QString LayoutCaption = u"確認用びゅわ！"_s;
+const QString OpenFilter = u"ビットマップ(*.bmp)|*.bmp|JPEG(*.jpg)|*.jpg|GIF(*.gif)|*.gif|すべてのファイル(*.*)|*.*"_s;
+
+// Answers the viewer's dialogs from a list the test wrote: a path, or nothing for a cancel.
+struct DialogScript {
+  std::deque<std::optional<QString>> answers;
+  QList<FileChooser::Request> requests;
+  int unexpected = 0;
+};
+
+class ScriptedChooser : public FileChooser {
+ public:
+  explicit ScriptedChooser(DialogScript &script) : script_(script) {}
+  std::optional<QString> choose(const Request &request) override {
+    script_.requests.append(request);
+    if (script_.answers.empty()) {
+      ++script_.unexpected;
+      return std::nullopt;
+    }
+    std::optional<QString> answer = script_.answers.front();
+    script_.answers.pop_front();
+    return answer;
+  }
+
+ private:
+  DialogScript &script_;
+};
+
+// A picture whose every pixel differs from its neighbours, so a shift or a scale shows.
+QImage pattern(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb((x * 7) % 256, (y * 13) % 256, (x * y) % 256));
+  return image;
+}
+
+// 256 colours, the way a GIF holds them.
+QImage indexedPattern(int width, int height) {
+  QImage image(width, height, QImage::Format_Indexed8);
+  QList<QRgb> colours;
+  for (int i = 0; i < 256; ++i) colours << qRgb(i, 255 - i, (i * 37) % 256);
+  image.setColorTable(colours);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, uint((x * 5 + y * 11) % 256));
+  return image;
+}
+
+// Qt reads GIF but does not write it: a plain encoder whose clear codes keep every LZW code
+// at 9 bits, so each pixel is one literal code.
+QByteArray gifOf(const QImage &indexed) {
+  QByteArray out("GIF89a");
+  auto u16 = [&out](int value) {
+    out.append(char(value & 0xFF));
+    out.append(char((value >> 8) & 0xFF));
+  };
+  u16(indexed.width());
+  u16(indexed.height());
+  out.append(char(0xF7)).append('\0').append('\0');  // a global table of 256 colours
+  for (int i = 0; i < 256; ++i) {
+    const QRgb c = indexed.color(i);
+    out.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+  }
+  out.append(',');
+  u16(0);
+  u16(0);
+  u16(indexed.width());
+  u16(indexed.height());
+  out.append('\0').append(char(8));
+  QByteArray data;
+  quint32 bits = 0;
+  int count = 0;
+  auto code = [&](quint32 value) {
+    bits |= value << count;
+    for (count += 9; count >= 8; count -= 8, bits >>= 8) data.append(char(bits & 0xFF));
+  };
+  code(256);
+  int sinceClear = 0;
+  for (int y = 0; y < indexed.height(); ++y)
+    for (int x = 0; x < indexed.width(); ++x) {
+      if (sinceClear++ == 250) {
+        code(256);
+        sinceClear = 1;
+      }
+      code(indexed.pixelIndex(x, y));
+    }
+  code(257);
+  if (count > 0) data.append(char(bits & 0xFF));
+  for (qsizetype at = 0; at < data.size(); at += 255) {
+    const QByteArray block = data.mid(at, 255);
+    out.append(char(block.size())).append(block);
+  }
+  out.append('\0').append(';');
+  return out;
+}
+
+// The header of a 24-bit bitmap of the given size, with none of its pixels.
+QByteArray bitmapHeaderOnly(qint32 width, qint32 height) {
+  QByteArray out("BM");
+  auto u32 = [&out](quint32 value) {
+    for (int i = 0; i < 4; ++i) out.append(char((value >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [&out](quint16 value) { out.append(char(value & 0xFF)).append(char(value >> 8)); };
+  u32(54);
+  u32(0);
+  u32(54);
+  u32(40);
+  u32(quint32(width));
+  u32(quint32(height));
+  u16(1);
+  u16(24);
+  for (int i = 0; i < 6; ++i) u32(0);
+  return out;
+}
+
+// The start of a PNG of the given size, up to its first pixel data.
+QByteArray pngHeaderOnly(quint32 width, quint32 height) {
+  auto chunk = [](const char *type, const QByteArray &data) {
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    const QByteArray typed = QByteArray(type) + data;
+    stream << quint32(data.size());
+    stream.writeRawData(typed.constData(), int(typed.size()));
+    quint32 crc = 0xFFFFFFFF;  // PNG's CRC-32 over type and data
+    for (const char byte : typed) {
+      crc ^= quint8(byte);
+      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    stream << ~crc;
+    return out;
+  };
+  QByteArray header;
+  QDataStream(&header, QIODevice::WriteOnly) << width << height << quint8(8) << quint8(2) << quint8(0)
+                                             << quint8(0) << quint8(0);
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(QByteArray(64, 0)).mid(4)) +
+         chunk("IEND", {});
+}
+
+// A JPEG whose orientation tag says "turn 90 degrees clockwise to show".
+QByteArray withOrientation6(const QByteArray &jpeg) {
+  const QByteArray tiff = QByteArray::fromHex("4d4d002a00000008" "0001" "011200030000000100060000" "00000000");
+  QByteArray app1 = QByteArray::fromHex("ffe1");
+  const int length = 2 + 6 + int(tiff.size());
+  app1.append(char(length >> 8)).append(char(length & 0xFF)).append("Exif\0\0", 6).append(tiff);
+  return jpeg.left(2) + app1 + jpeg.mid(2);
+}
+
+QByteArray encoded(const QImage &image, const char *format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (!writer.write(image)) qFatal("cannot write a %s fixture: %s", format, qPrintable(writer.errorString()));
+  return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray readFile(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool samePixels(const QImage &a, const QImage &b) {
+  return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+// What a bitmap file holds, read by its content and not by its name.
+QImage readBitmap(const QString &path, QByteArray *format) {
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  *format = reader.format();
+  return reader.read();
+}
+
+void clickMenu(Form3 &viewer, toolkit::Menu *entry) {
+  QMenuBar *bar = viewer.menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry->action()).center());
+}
+
+// Lowers the largest file this process may write, so a save runs out of room part-way.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
+}  // namespace
+
+class tst_PictureViewer : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void firstShowShowsTheLayout();
+  void cancelChangesNothing_data();
+  void cancelChangesNothing();
+  void openShowsThePictureAndItsPath_data();
+  void openShowsThePictureAndItsPath();
+  void photoWithOrientationTagShowsUpright();
+  void dialogsOfferTheRightNames();
+  void saveWritesABitmap_data();
+  void saveWritesABitmap();
+  void failuresTellWhyAndKeepTheViewer_data();
+  void failuresTellWhyAndKeepTheViewer();
+  void pictureIsCutOffAndTheBoxFillsTheClientArea();
+  void reopenedViewerStartsFresh_data();
+  void reopenedViewerStartsFresh();
+  void realDialogOpensAndSaves();
+
+ private:
+  QString path(const QString &name) const { return QDir(dir_->path()).filePath(name); }
+  QString fixture(const QString &name, const QByteArray &bytes) const {
+    writeFile(path(name), bytes);
+    return path(name);
+  }
+  void openThroughMenu(Form3 &viewer, const std::optional<QString> &answer);
+  void saveThroughMenu(Form3 &viewer, const std::optional<QString> &answer);
+
+  QTranslator qtTexts_;
+  std::unique_ptr<testsupport::ScratchHome> home_;
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<Form3> viewer_;
+  DialogScript script_;
+};
+
+void tst_PictureViewer::initTestCase() {
+  // As the program does: Qt's own texts (dialogs, reasons) in Japanese.
+  QVERIFY(qtTexts_.load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  QApplication::installTranslator(&qtTexts_);
+}
+
+void tst_PictureViewer::init() {
+  toolkit::beginProgram();
+  home_ = std::make_unique<testsupport::ScratchHome>();
+  dir_ = std::make_unique<QTemporaryDir>();
+  script_ = DialogScript{};
+  FileChooser::setCurrent(std::make_unique<ScriptedChooser>(script_));
+  viewer_ = std::make_unique<Form3>();
+}
+
+void tst_PictureViewer::cleanup() {
+  QCOMPARE(script_.unexpected, 0);
+  QVERIFY(script_.answers.empty());
+  FileChooser::setCurrent(nullptr);
+  toolkit::End();
+  viewer_.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  dir_.reset();
+  home_.reset();
+}
+
+void tst_PictureViewer::openThroughMenu(Form3 &viewer, const std::optional<QString> &answer) {
+  script_.answers.push_back(answer);
+  clickMenu(viewer, viewer.mnuFile);
+}
+
+void tst_PictureViewer::saveThroughMenu(Form3 &viewer, const std::optional<QString> &answer) {
+  script_.answers.push_back(answer);
+  clickMenu(viewer, viewer.mnuFileSaveAs);
+}
+
+void tst_PictureViewer::firstShowShowsTheLayout() {
+  viewer_->show();
+  QWidget *frame = viewer_->frame();
+  QVERIFY(QTest::qWaitForWindowExposed(frame));
+  QCOMPARE(frame->windowTitle(), LayoutCaption);
+  QCOMPARE(viewer_->clientWidth(), 4680.0);
+  QCOMPARE(viewer_->clientHeight(), 3195.0);
+  QVERIFY(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+  QVERIFY(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+  QVERIFY(frame->minimumSize() != frame->maximumSize());
+
+  QMenuBar *bar = viewer_->menuBar();
+  QStringList entries;
+  for (QAction *action : bar->actions()) {
+    entries << action->text();
+    QVERIFY(!action->menu());
+  }
+  QCOMPARE(entries, (QStringList{u"終了"_s, u"名前を付けて保存"_s, u"開く"_s}));
+  QVERIFY(viewer_->client()->geometry().top() >= bar->geometry().bottom());
+
+  QWidget *box = viewer_->picImage->widget();
+  QCOMPARE(box->geometry(), viewer_->client()->rect());  // never at its layout place
+  QVERIFY(viewer_->picImage->picture().isNull());
+  QCOMPARE(box->palette().color(QPalette::Window), QColor(Qt::white));
+  QCOMPARE(box->grab().toImage().pixelColor(box->width() / 2, box->height() / 2), QColor(Qt::white));
+  QCOMPARE(viewer_->comdlgFile->kindName(), u"CommonDialog"_s);
+  QVERIFY(!viewer_->comdlgFile->widget());
+}
+
+void tst_PictureViewer::cancelChangesNothing_data() {
+  QTest::addColumn<bool>("pictureFirst");
+  QTest::addColumn<QString>("command");
+  QTest::newRow("first open cancelled") << false << "open";
+  QTest::newRow("open after a picture cancelled") << true << "open";
+  QTest::newRow("save cancelled") << true << "save";
+}
+
+void tst_PictureViewer::cancelChangesNothing() {
+  QFETCH(bool, pictureFirst);
+  QFETCH(QString, command);
+  const QString shown = fixture(u"shown.bmp"_s, encoded(pattern(30, 20), "bmp"));
+  viewer_->show();
+  if (pictureFirst) openThroughMenu(*viewer_, shown);
+  const QString caption = viewer_->frame()->windowTitle();
+  const QImage picture = viewer_->picImage->picture();
+  const QStringList files = QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+  if (command == u"open"_s) openThroughMenu(*viewer_, std::nullopt);
+  else saveThroughMenu(*viewer_, std::nullopt);
+
+  QCOMPARE(viewer_->frame()->windowTitle(), pictureFirst ? u" "_s + shown : LayoutCaption);
+  QCOMPARE(viewer_->frame()->windowTitle(), caption);
+  QCOMPARE(viewer_->picImage->picture(), picture);
+  QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), files);
+  QVERIFY(!QApplication::activeModalWidget());
+}
+
+void tst_PictureViewer::openShowsThePictureAndItsPath_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QImage>("expected");  // null: as Qt decodes the file itself
+  const QImage rgb = pattern(48, 32);
+  const QImage indexed = indexedPattern(40, 30);
+  QTest::newRow("bitmap") << "a.bmp" << encoded(rgb, "bmp") << rgb;
+  QTest::newRow("JPEG") << "a.jpg" << encoded(rgb, "jpg") << QImage();
+  QTest::newRow("GIF") << "a.gif" << gifOf(indexed) << indexed;
+  QTest::newRow("PNG, beyond the three") << "a.png" << encoded(rgb, "png") << rgb;
+  QTest::newRow("TIFF, from the format plugins") << "a.tif" << encoded(rgb, "tiff") << rgb;
+  QTest::newRow("JPEG named .bmp, read by its content") << "photo.bmp" << encoded(rgb, "jpg") << QImage();
+  QTest::newRow("Japanese name with spaces") << u"写真 その1.bmp"_s << encoded(rgb, "bmp") << rgb;
+}
+
+void tst_PictureViewer::openShowsThePictureAndItsPath() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  QFETCH(QImage, expected);
+  const QString file = fixture(name, bytes);
+  if (expected.isNull()) expected = QImage(file, "jpg");
+  viewer_->show();
+  openThroughMenu(*viewer_, file);
+  QCOMPARE(viewer_->frame()->windowTitle(), u" "_s + file);
+  QCOMPARE(viewer_->caption(), u" "_s + file);
+  QVERIFY(samePixels(viewer_->picImage->picture(), expected));
+}
+
+void tst_PictureViewer::photoWithOrientationTagShowsUpright() {
+  // Red on the left, blue on the right; turned clockwise, red comes out on top.
+  QImage sideways(40, 20, QImage::Format_RGB32);
+  sideways.fill(Qt::blue);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) sideways.setPixel(x, y, qRgb(255, 0, 0));
+  const QString file = fixture(u"photo.jpg"_s, withOrientation6(encoded(sideways, "jpg")));
+  viewer_->show();
+  openThroughMenu(*viewer_, file);
+  const QImage shown = viewer_->picImage->picture();
+  QCOMPARE(shown.size(), QSize(20, 40));
+  QVERIFY(qRed(shown.pixel(10, 5)) > 200 && qBlue(shown.pixel(10, 5)) < 60);
+  QVERIFY(qBlue(shown.pixel(10, 35)) > 200 && qRed(shown.pixel(10, 35)) < 60);
+}
+
+void tst_PictureViewer::dialogsOfferTheRightNames() {
+  const QString first = fixture(u"first.bmp"_s, encoded(pattern(8, 8), "bmp"));
+  viewer_->show();
+  openThroughMenu(*viewer_, first);                  // offers nothing the first time
+  openThroughMenu(*viewer_, std::nullopt);           // offers the opened file
+  saveThroughMenu(*viewer_, path(u"saved.bmp"_s));   // always starts empty
+  openThroughMenu(*viewer_, std::nullopt);           // offers the saved file
+  saveThroughMenu(*viewer_, std::nullopt);           // empty again
+
+  const QList<FileChooser::Request> &asked = script_.requests;
+  QCOMPARE(asked.size(), 5);
+  QStringList offered, modes;
+  for (const FileChooser::Request &request : asked) {
+    offered << request.fileName;
+    modes << (request.mode == FileChooser::Mode::Open ? u"open"_s : u"save"_s);
+    QCOMPARE(request.owner, viewer_->frame());
+  }
+  QCOMPARE(modes, (QStringList{u"open"_s, u"open"_s, u"save"_s, u"open"_s, u"save"_s}));
+  QCOMPARE(offered, (QStringList{QString(), first, QString(), path(u"saved.bmp"_s), QString()}));
+  // The save dialog starts where the last choice was made.
+  QCOMPARE(asked.at(2).folder, dir_->path());
+
+  QStringList openTypes, saveTypes;
+  for (const toolkit::FileType &type : asked.at(0).types) openTypes << type.description + u'|' + type.patterns.join(u';');
+  for (const toolkit::FileType &type : asked.at(2).types) saveTypes << type.description + u'|' + type.patterns.join(u';');
+  QCOMPARE(openTypes, (QStringList{u"ビットマップ(*.bmp)|*.bmp"_s, u"JPEG(*.jpg)|*.jpg"_s, u"GIF(*.gif)|*.gif"_s,
+                                   u"すべてのファイル(*.*)|*"_s}));
+  QCOMPARE(saveTypes, (QStringList{u"ビットマップ(*.bmp)|*.bmp"_s}));
+  // The component keeps its settings from the last dialog.
+  QCOMPARE(viewer_->comdlgFile->filter(), u"ビットマップ(*.bmp)|*.bmp"_s);
+  QCOMPARE(viewer_->comdlgFile->defaultExt(), u"bmp"_s);
+  QCOMPARE(asked.at(3).types.size(), 4);
+}
+
+void tst_PictureViewer::saveWritesABitmap_data() {
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("written");
+  QTest::newRow("JPEG, name without extension gets .bmp") << "in.jpg" << "shot" << "shot.bmp";
+  QTest::newRow("GIF, name without extension gets .bmp") << "in.gif" << "shot" << "shot.bmp";
+  QTest::newRow("JPEG, another extension kept, bitmap inside") << "in.jpg" << "shot.jpg" << "shot.jpg";
+  QTest::newRow("GIF, name with .bmp used as it is") << "in.gif" << "shot.bmp" << "shot.bmp";
+  QTest::newRow("dot in the folder only, .bmp appended") << "in.jpg" << "my.pics/shot" << "my.pics/shot.bmp";
+  QTest::newRow("existing file replaced without asking") << "in.gif" << "old.bmp" << "old.bmp";
+}
+
+void tst_PictureViewer::saveWritesABitmap() {
+  QFETCH(QString, source);
+  QFETCH(QString, typed);
+  QFETCH(QString, written);
+  const QString sourceFile = source.endsWith(u".gif"_s) ? fixture(source, gifOf(indexedPattern(40, 30)))
+                                                        : fixture(source, encoded(pattern(48, 32), "jpg"));
+  QDir(dir_->path()).mkdir(u"my.pics"_s);
+  fixture(u"old.bmp"_s, "an older file");
+  viewer_->show();
+  openThroughMenu(*viewer_, sourceFile);
+  const QString caption = viewer_->frame()->windowTitle();
+  saveThroughMenu(*viewer_, path(typed));
+
+  QCOMPARE(viewer_->comdlgFile->fileName(), path(written));
+  const QByteArray bytes = readFile(path(written));
+  QVERIFY(bytes.startsWith("BM"));
+  QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 2), quint32(bytes.size()));
+  QByteArray format;
+  const QImage readBack = readBitmap(path(written), &format);
+  QCOMPARE(format, QByteArray("bmp"));
+  QVERIFY(samePixels(readBack, viewer_->picImage->picture()));
+  QVERIFY(samePixels(readBack, QImage(sourceFile)));
+  QCOMPARE(viewer_->frame()->windowTitle(), caption);
+  // Nothing but the source, the older file, the folder and the written file.
+  QStringList expected{source, u"old.bmp"_s, u"my.pics"_s, written.section(u'/', 0, 0)};
+  expected.removeDuplicates();
+  expected.sort();
+  QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+           expected);
+  QVERIFY(QDir(path(u"my.pics"_s)).entryList(QDir::Files | QDir::Hidden).size() <= 1);
+}
+
+void tst_PictureViewer::failuresTellWhyAndKeepTheViewer_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("open: no such file") << "open" << "missing" << u"ファイルが見つかりません"_s;
+  QTest::newRow("open: not a picture") << "open" << "text" << u"サポートされていない画像形式です"_s;
+  QTest::newRow("open: bitmap cut short") << "open" << "cut short" << u"画像データを読み込めません"_s;
+  QTest::newRow("open: too large, refused from its header") << "open" << "huge" << u"画像が大きすぎます"_s;
+  QTest::newRow("save: folder does not exist") << "save" << "no folder" << u"そのようなファイルやディレクトリはありません"_s;
+  QTest::newRow("save: the name is a folder") << "save" << "folder" << u"ディレクトリ"_s;
+  QTest::newRow("save: disk full part-way, old file kept") << "save" << "full" << u""_s;
+  QTest::newRow("save: no picture shown") << "save" << "no picture" << u"保存する画像がありません"_s;
+}
+
+void tst_PictureViewer::failuresTellWhyAndKeepTheViewer() {
+  QFETCH(QString, command);
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
+  const QString good = fixture(u"good.bmp"_s, encoded(pattern(300, 200), "bmp"));
+  const QString next = fixture(u"next.jpg"_s, encoded(pattern(20, 10), "jpg"));
+  const QByteArray oldBytes = "an older file that must survive";
+  QString target;
+  if (kind == u"missing"_s) target = path(u"absent.bmp"_s);
+  if (kind == u"text"_s) target = fixture(u"notes.jpg"_s, "just some text, no picture");
+  if (kind == u"cut short"_s) target = fixture(u"short.bmp"_s, bitmapHeaderOnly(100, 100));
+  if (kind == u"huge"_s) target = fixture(u"huge.png"_s, pngHeaderOnly(20000, 15000));
+  if (kind == u"no folder"_s) target = path(u"none/shot.bmp"_s);
+  if (kind == u"folder"_s) QDir(dir_->path()).mkdir(target = path(u"taken.bmp"_s));
+  if (kind == u"full"_s || kind == u"no picture"_s) target = fixture(u"old.bmp"_s, oldBytes);
+  const QStringList filesBefore = QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+  viewer_->show();
+  if (kind != u"no picture"_s) openThroughMenu(*viewer_, good);
+  const QString caption = viewer_->frame()->windowTitle();
+  const QImage picture = viewer_->picImage->picture();
+
+  testsupport::BoxSeen seen;
+  testsupport::answerNextMessageBox(seen);
+  {
+    std::optional<FileSizeLimit> limit;
+    if (kind == u"full"_s) limit.emplace(4096);  // the bitmap takes 180 000 bytes
+    if (command == u"open"_s) openThroughMenu(*viewer_, target);
+    else saveThroughMenu(*viewer_, target);
+  }
+
+  QVERIFY(seen.shown);
+  QCOMPARE(seen.title, LayoutCaption);
+  const QStringList lines = seen.text.split(u'\n');
+  QCOMPARE(lines.value(0), command == u"open"_s ? u"画像を開けませんでした。"_s : u"画像を保存できませんでした。"_s);
+  QCOMPARE(lines.value(2), u"ファイル: "_s + target);
+  QVERIFY2(lines.value(3).startsWith(u"理由: "_s) && lines.value(3).size() > 4, qPrintable(seen.text));
+  QVERIFY2(lines.value(3).contains(reason), qPrintable(seen.text));
+  QCOMPARE(viewer_->frame()->windowTitle(), caption);
+  QCOMPARE(viewer_->picImage->picture(), picture);
+  if (kind == u"full"_s || kind == u"no picture"_s) QCOMPARE(readFile(target), oldBytes);
+  QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), filesBefore);
+
+  // Still usable: the next picture opens.
+  openThroughMenu(*viewer_, next);
+  QCOMPARE(viewer_->frame()->windowTitle(), u" "_s + next);
+  QCOMPARE(viewer_->picImage->picture().size(), QSize(20, 10));
+}
+
+void tst_PictureViewer::pictureIsCutOffAndTheBoxFillsTheClientArea() {
+  const QImage big = pattern(600, 400);
+  const QString file = fixture(u"big.bmp"_s, encoded(big, "bmp"));
+  viewer_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(viewer_->frame()));
+  openThroughMenu(*viewer_, file);
+  QWidget *box = viewer_->picImage->widget();
+  QVERIFY(box->findChildren<QScrollBar *>().isEmpty());
+  QVERIFY(!qobject_cast<QAbstractScrollArea *>(box));
+
+  // Inside the one-pixel border, the picture's pixel (x, y) shows at (x + 1, y + 1).
+  auto showsFromTopLeft = [&](QString *why) {
+    const QImage seen = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int w = std::min(box->width() - 2, big.width()), h = std::min(box->height() - 2, big.height());
+    for (const QPoint p : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1), QPoint(w / 2, h / 3)})
+      if (seen.pixel(p + QPoint(1, 1)) != big.pixel(p)) {
+        *why = u"picture pixel %1,%2 not at its place"_s.arg(p.x()).arg(p.y());
+        return false;
+      }
+    if (box->width() - 2 > big.width() && seen.pixelColor(box->width() - 3, 5) != QColor(Qt::white)) {
+      *why = u"right of the picture is not the back colour"_s;
+      return false;
+    }
+    return true;
+  };
+  QString why;
+  QVERIFY2(showsFromTopLeft(&why), qPrintable(why));
+
+  for (const QSize size : {QSize(500, 350), QSize(700, 500), QSize(120, 90)}) {
+    viewer_->frame()->resize(size);
+    QTRY_COMPARE(viewer_->client()->width(), size.width());
+    QTRY_COMPARE(box->geometry(), viewer_->client()->rect());
+    QCOMPARE(viewer_->picImage->width(), viewer_->clientWidth());
+    QCOMPARE(viewer_->picImage->height(), viewer_->clientHeight());
+    QVERIFY2(showsFromTopLeft(&why), qPrintable(why));
+  }
+  viewer_->frame()->showMaximized();
+  QTRY_VERIFY(viewer_->frame()->width() > 600);  // the whole offscreen screen
+  QTRY_COMPARE(box->geometry(), viewer_->client()->rect());
+  QVERIFY2(showsFromTopLeft(&why), qPrintable(why));
+}
+
+void tst_PictureViewer::reopenedViewerStartsFresh_data() {
+  QTest::addColumn<QString>("closeBy");
+  QTest::newRow("closed by its exit entry") << "exit";
+  QTest::newRow("closed by the close box") << "close box";
+}
+
+void tst_PictureViewer::reopenedViewerStartsFresh() {
+  QFETCH(QString, closeBy);
+  Module1::Config::setCurrent(Module1::Config::load());
+  frmMain launcher;
+  launcher.show();
+  const QString file = fixture(u"a.gif"_s, gifOf(indexedPattern(16, 16)));
+  auto *picture = launcher.frame()->findChild<QPushButton *>(u"Command5"_s);
+
+  struct Seen {
+    QString caption;
+    bool hadPicture = true;
+    QString offered, extension;
+  };
+  QList<Seen> seen;
+  for (int press = 0; press < 2; ++press) {
+    QTimer::singleShot(0, this, [&] {
+      Form3 &viewer = toolkit::SharedInstance<Form3>();
+      seen.append({viewer.frame()->windowTitle(), !viewer.picImage->picture().isNull(),
+                   viewer.comdlgFile->fileName(), viewer.comdlgFile->defaultExt()});
+      openThroughMenu(viewer, file);
+      saveThroughMenu(viewer, path(u"b.bmp"_s));
+      if (closeBy == u"exit"_s) clickMenu(viewer, viewer.mnuFileExit);
+      else viewer.frame()->close();
+    });
+    picture->click();  // returns once the viewer is closed
+    QVERIFY(!toolkit::SharedInstance<Form3>().isLoaded());
+  }
+  QCOMPARE(seen.size(), 2);
+  for (const Seen &opening : seen) {
+    QCOMPARE(opening.caption, LayoutCaption);
+    QVERIFY(!opening.hadPicture);
+    QCOMPARE(opening.offered, QString());
+    QCOMPARE(opening.extension, QString());
+  }
+  QVERIFY(QFile::exists(path(u"b.bmp"_s)));
+  // Each opening's first dialog offered nothing.
+  QCOMPARE(script_.requests.size(), 4);
+  QCOMPARE(script_.requests.at(2).fileName, QString());
+}
+
+void tst_PictureViewer::realDialogOpensAndSaves() {
+  FileChooser::setCurrent(nullptr);
+  // The first dialog starts in the home folder.
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", dir_->path().toLocal8Bit());
+  const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+  const QImage image = pattern(64, 40);
+  const QString first = fixture(u"one.bmp"_s, encoded(image, "bmp"));
+  viewer_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(viewer_->frame()));
+
+  struct DialogSeen {
+    bool shown = false;
+    QString title, acceptText, offered;
+    QStringList types;
+    bool native = true, confirmsOverwrite = true, stuck = false;
+  };
+  // Waits for Qt's file dialog, notes what it shows, then types `typed` and presses the
+  // accept button (or Esc when typed is empty).
+  auto answer = [this](DialogSeen &seen, const QString &typed) {
+    QTimer::singleShot(0, this, [&seen, typed] {
+      QFileDialog *dialog = nullptr;
+      if (!QTest::qWaitFor([&] { return (dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())); }))
+        return;
+      seen.shown = true;
+      seen.title = dialog->windowTitle();
+      seen.native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+      seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+      auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_s);
+      for (int i = 0; i < types->count(); ++i) seen.types << types->itemText(i);
+      if (types->currentIndex() != 0) seen.types << u"not the first selected"_s;
+      auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+      seen.offered = name->text();
+      auto *buttons = dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s);
+      QAbstractButton *accept = buttons->button(dialog->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open
+                                                                                                : QDialogButtonBox::Save);
+      seen.acceptText = accept->text();
+      if (typed.isEmpty()) {
+        QTest::keyClick(name, Qt::Key_Escape);
+      } else {
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+        // A completion list may have opened under the name box; a click would only close it.
+        if (QCompleter *completer = name->completer()) completer->popup()->hide();
+        QTest::mouseClick(accept, Qt::LeftButton);
+      }
+      if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000)) {
+        seen.stuck = true;
+        dialog->reject();
+      }
+    });
+  };
+
+  DialogSeen open1, save, open2;
+  answer(open1, u"one.bmp"_s);
+  clickMenu(*viewer_, viewer_->mnuFile);
+  QVERIFY(open1.shown);
+  QVERIFY(!open1.stuck);
+  QVERIFY(!open1.native);
+  QCOMPARE(open1.types, (QStringList{u"ビットマップ(*.bmp)"_s, u"JPEG(*.jpg)"_s, u"GIF(*.gif)"_s,
+                                     u"すべてのファイル(*.*)"_s}));
+  QCOMPARE(open1.offered, QString());
+  QCOMPARE(open1.acceptText, u"開く(&O)"_s);
+  QCOMPARE(viewer_->frame()->windowTitle(), u" "_s + first);
+  QVERIFY(samePixels(viewer_->picImage->picture(), image));
+
+  answer(save, u"shot"_s);
+  clickMenu(*viewer_, viewer_->mnuFileSaveAs);
+  QVERIFY(save.shown);
+  QVERIFY(!save.stuck);
+  QVERIFY(!save.confirmsOverwrite);
+  QCOMPARE(save.types, QStringList{u"ビットマップ(*.bmp)"_s});
+  QCOMPARE(save.offered, QString());
+  QCOMPARE(save.acceptText, u"保存(&S)"_s);
+  QByteArray format;
+  QVERIFY(samePixels(readBitmap(path(u"shot.bmp"_s), &format), image));
+  QCOMPARE(format, QByteArray("bmp"));
+
+  answer(open2, QString());
+  clickMenu(*viewer_, viewer_->mnuFile);
+  QVERIFY(open2.shown);
+  QVERIFY(!open2.stuck);
+  QCOMPARE(open2.offered, u"shot.bmp"_s);
+  QCOMPARE(viewer_->frame()->windowTitle(), u" "_s + first);  // cancelled: nothing changed
+  QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(tst_PictureViewer)
+#include "tst_pictureviewer.moc"
