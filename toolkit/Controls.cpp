@@ -87,7 +87,13 @@ void CommandButton::setCancel(bool isCancel) { window().setCancelButton(isCancel
 
 void CommandButton::setBackColor(std::uint32_t color) {
   setRole(button_, QPalette::Button, color);
-  button_->setAutoFillBackground(true);
+  // The style's own face fades a colour into a pale gradient; a graphical button shows it
+  // flat, in a bevel that sinks while pressed.
+  const QString face = toQColor(color).name();
+  button_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; }"
+                                        "QPushButton:pressed { border-style: inset; }"
+                                        "QPushButton:focus { border-color: %2; }")
+                             .arg(face, toQColor(color).darker(150).name()));
 }
 
 void CommandButton::press() {

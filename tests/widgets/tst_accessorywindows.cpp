@@ -356,6 +356,10 @@ void tst_AccessoryWindows::aboutShowsEmblemAndFonts() {
   QVERIFY(!button.italic());
   QCOMPARE(button.pointSizeF(), 9.0);
 
+  // The graphical style shows the button's own colour on its face, not a faded one.
+  QWidget *close = about.Command1->widget();
+  QCOMPARE(close->grab().toImage().pixelColor(close->width() / 2, 4), QColor(255, 224, 192));
+
   // Each has a font object of its own; the edition line keeps the window's.
   QVERIFY(about.Label1->font() != about.Command1->font());
   const QFontInfo edition(about.Label3->widget()->font());
