@@ -24,3 +24,14 @@ XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
 
 ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@"
+
+# In CI (or when asked), the tests that do not start the web engine again under
+# AddressSanitizer + UndefinedBehaviorSanitizer, with the fuzz targets for a short while.
+if [ "${CI:-}" = true ] || [ "${BRENLOW_SANITIZE_TESTS:-}" = 1 ]; then
+  ensure_packages "${SANITIZE_PACKAGES[@]}"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBRENLOW_SANITIZE=ON -DBRENLOW_BENCHMARKS=OFF -DBUILD_TESTING=ON >/dev/null
+  cmake --build build-asan -- --quiet
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -L 'unit|widgets|fuzz' -LE webengine
+fi

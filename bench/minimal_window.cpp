@@ -7,7 +7,7 @@
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   QWidget window;
-  window.setWindowTitle(QStringLiteral("minimal"));
+  window.setWindowTitle(argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("minimal"));
   auto *layout = new QVBoxLayout(&window);
   layout->addWidget(new QLineEdit(&window));
   window.show();

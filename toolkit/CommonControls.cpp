@@ -42,8 +42,8 @@ QPixmap ImageList::picture(int number) const {
 
 // Toolbar -------------------------------------------------------------------------------
 
-ToolbarButton::ToolbarButton(Toolbar &toolbar, QToolButton *button, QString key)
-    : toolbar_(toolbar), button_(button), key_(std::move(key)) {}
+ToolbarButton::ToolbarButton(Toolbar &, QToolButton *button, QString key)
+    : button_(button), key_(std::move(key)) {}
 
 QString ToolbarButton::get(Prop prop) const {
   switch (prop) {

@@ -51,7 +51,6 @@ class ToolbarButton : public Item {
   QToolButton *button() const { return button_; }
 
  private:
-  Toolbar &toolbar_;
   QToolButton *button_;
   QString key_;
   QString tag_;
