@@ -1,6 +1,11 @@
 #pragma once
-// The browser window. (Placeholder until its own work lands.)
+// The browser window: toolbar, address strip and web view; the address box's list is a
+// most-recent-first history, and the caption shows a busy text while a load it started runs.
+// Every press of the launcher's browser button opens one; each keeps its own history.
 
+#include "toolkit/CommonControls.h"
+#include "toolkit/Controls.h"
+#include "toolkit/WebBrowser.h"
 #include "toolkit/Window.h"
 
 class frmBrowser : public toolkit::Window {
@@ -8,9 +13,32 @@ class frmBrowser : public toolkit::Window {
  public:
   frmBrowser();
 
-  // The address to open; set by the opener before the first show.
+  // The address to open; set by the opener before the first show; empty opens nothing.
   QString StartingAddress;
 
+  QPointer<toolkit::ImageList> imlToolbarIcons;
+  QPointer<toolkit::Toolbar> tbToolBar;
+  QPointer<toolkit::PictureBox> picAddress;
+  QPointer<toolkit::Label> lblAddress;
+  QPointer<toolkit::ComboBox> cboAddress;
+  QPointer<toolkit::WebBrowser> brwWebBrowser;
+  QPointer<toolkit::Timer> timTimer;
+
  protected:
-  void createControls(toolkit::Layout &) override {}
+  void createControls(toolkit::Layout &layout) override;
+  void Form_Load() override;
+  void Form_Resize() override;
+
+ private:
+  void cboAddress_Click();
+  void cboAddress_KeyPress(int keyAscii);
+  void brwWebBrowser_NavigateComplete2();
+  void brwWebBrowser_DownloadComplete();
+  void brwWebBrowser_NewWindow2(toolkit::WebBrowser **target);
+  void timTimer_Timer();
+  void tbToolBar_ButtonClick(const toolkit::ToolbarButton &button);
+  // The steps of Click; a refused address fails out of them.
+  void navigateToAddressText();
+
+  bool SuppressNavigate = false;
 };

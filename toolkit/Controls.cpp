@@ -187,6 +187,12 @@ void TextBox::setBackColor(std::uint32_t color) { setRole(widget(), QPalette::Ba
 ComboBox::ComboBox(Window &window, const Row &row, QWidget *parent)
     : Control(window, row), combo_(new QComboBox(parent)) {
   combo_->setEditable(true);
+  // Qt also reports an edit that ends (Enter, the focus leaving) on a text equal to an entry
+  // as an activation; that is no pick from the list. Our handlers bracket the combo box's.
+  auto *edit = new QLineEdit(combo_);
+  connect(edit, &QLineEdit::editingFinished, this, [this] { editEnding_ = true; });
+  combo_->setLineEdit(edit);
+  connect(edit, &QLineEdit::editingFinished, this, [this] { editEnding_ = false; });
   combo_->setInsertPolicy(QComboBox::NoInsert);
   combo_->setDuplicatesEnabled(true);
   combo_->setMaxCount(std::numeric_limits<int>::max());
@@ -194,7 +200,9 @@ ComboBox::ComboBox(Window &window, const Row &row, QWidget *parent)
   combo_->setCompleter(nullptr);
   combo_->setEditText(QString());
   combo_->installEventFilter(this);
-  connect(combo_, &QComboBox::activated, this, &ComboBox::Click);
+  connect(combo_, &QComboBox::activated, this, [this] {
+    if (!editEnding_) Q_EMIT Click();
+  });
   place(row);
 }
 
@@ -238,15 +246,21 @@ QString ComboBox::list(int index) const {
 
 void ComboBox::addItem(const QString &text) {
   const QString edit = combo_->currentText();
+  const bool noneSelected = combo_->currentIndex() < 0;
+  const QSignalBlocker block(combo_);
   combo_->addItem(text);
+  // Qt selects the first entry put into an empty list by itself; adding selects nothing.
+  if (noneSelected) combo_->setCurrentIndex(-1);
   combo_->setEditText(edit);
 }
 
 void ComboBox::insertItem(const QString &text, int index) {
   checkIndex(index, combo_->count());
   const QString edit = combo_->currentText();
+  const bool noneSelected = combo_->currentIndex() < 0;
   const QSignalBlocker block(combo_);
   combo_->insertItem(index, text);
+  if (noneSelected) combo_->setCurrentIndex(-1);
   combo_->setEditText(edit);
 }
 

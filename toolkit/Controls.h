@@ -134,6 +134,7 @@ class ComboBox : public Control {
  private:
   void checkIndex(int index, int upper) const;
   QPointer<QComboBox> combo_;
+  bool editEnding_ = false;
 };
 
 class Timer : public Control {

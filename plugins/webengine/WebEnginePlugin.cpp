@@ -1,0 +1,242 @@
+// The real web view behind the browser control, built as a plugin so that only windows
+// that show web pages pay for the web engine. Loaded once, never unloaded.
+
+#include "toolkit/WebBrowserEngine.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QWebEngineCertificateError>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+#include <unistd.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class View;
+
+// Every view alive, in creation order.
+std::vector<View *> &liveViews() {
+  static std::vector<View *> views;
+  return views;
+}
+
+// Reports a frame's finished document to its page through the console, in a script world
+// the page's own scripts cannot reach; the token keeps the page from posing as a frame.
+class Page : public QWebEnginePage {
+ public:
+  Page(QWebEngineProfile *profile, View &view, const QString &frameToken, QObject *parent)
+      : QWebEnginePage(profile, parent), view_(view), frameToken_(frameToken) {}
+
+ protected:
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                int line, const QString &source) override;
+
+ private:
+  View &view_;
+  QString frameToken_;
+};
+
+class View : public toolkit::WebEngineView {
+ public:
+  View(toolkit::WebEngineViewHost &host, QWebEngineProfile *profile, const QString &frameToken,
+       QWidget *parent)
+      : WebEngineView(parent), host_(host), view_(new QWebEngineView(parent)) {
+    page_ = new Page(profile, *this, frameToken, view_);
+    view_->setPage(page_);
+    connect(page_, &QWebEnginePage::loadingChanged, this, &View::onLoadingChanged);
+    connect(page_, &QWebEnginePage::urlChanged, this, &View::onUrlChanged);
+    connect(page_, &QWebEnginePage::newWindowRequested, this, &View::onNewWindowRequested);
+    connect(page_, &QWebEnginePage::certificateError, this, &View::onCertificateError);
+    liveViews().push_back(this);
+  }
+
+  // The page goes first, while the profile still lives; nothing reports back on the way.
+  ~View() override {
+    std::erase(liveViews(), this);
+    if (view_) {
+      QObject::disconnect(page_, nullptr, this, nullptr);
+      delete view_.data();
+    }
+  }
+
+  QWidget *widget() const override { return view_; }
+  QWebEnginePage *page() const { return page_; }
+
+  void load(const QUrl &address) override {
+    pending_ = true;
+    page_->load(address);
+  }
+  bool canGoBack() const override { return page_->history()->canGoBack(); }
+  bool canGoForward() const override { return page_->history()->canGoForward(); }
+  void back() override { trigger(QWebEnginePage::Back); }
+  void forward() override { trigger(QWebEnginePage::Forward); }
+  void reload() override { trigger(QWebEnginePage::Reload); }
+  void stop() override {
+    pending_ = false;
+    page_->triggerAction(QWebEnginePage::Stop);
+  }
+  bool isBusy() const override { return pending_ || loading_ || downloads_ > 0; }
+  QString title() const override { return page_->title(); }
+  QUrl url() const override { return page_->url(); }
+
+  void frameCompleted(const QUrl &address) { host_.navigationCompleted(address); }
+
+  void download(QWebEngineDownloadRequest *request) {
+    const QPointer<View> self(this);
+    const QPointer<QWebEngineDownloadRequest> guard(request);
+    const QString path = host_.downloadPathRequested(request->suggestedFileName());
+    // The dialog ran an event loop: the window or the download may be gone.
+    if (!guard) return;
+    if (!self || path.isEmpty()) return request->cancel();
+    const QFileInfo target(path);
+    request->setDownloadDirectory(target.absolutePath());
+    request->setDownloadFileName(target.fileName());
+    ++downloads_;
+    connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, request] {
+      if (!request->isFinished()) return;
+      --downloads_;
+      host_.downloadCompleted();
+    });
+    request->accept();
+  }
+
+ private:
+  // Busy from the request on: the engine's own start signal comes some milliseconds later.
+  void trigger(QWebEnginePage::WebAction action) {
+    pending_ = true;
+    page_->triggerAction(action);
+  }
+
+  void onLoadingChanged(const QWebEngineLoadingInfo &info) {
+    switch (info.status()) {
+      case QWebEngineLoadingInfo::LoadStartedStatus:
+        loading_ = true;
+        return;
+      case QWebEngineLoadingInfo::LoadSucceededStatus:
+      case QWebEngineLoadingInfo::LoadFailedStatus:  // an error page is a page reached too
+        loading_ = pending_ = false;
+        host_.navigationCompleted(page_->url());
+        host_.downloadCompleted();
+        return;
+      case QWebEngineLoadingInfo::LoadStoppedStatus:
+        loading_ = pending_ = false;
+        host_.downloadCompleted();
+        return;
+    }
+  }
+
+  // An address change outside a load is a move within the document (an anchor, history.pushState).
+  void onUrlChanged(const QUrl &address) {
+    if (loading_) return;
+    pending_ = false;
+    host_.navigationCompleted(address);
+  }
+
+  void onNewWindowRequested(QWebEngineNewWindowRequest &request);
+
+  void onCertificateError(const QWebEngineCertificateError &error) {
+    QWebEngineCertificateError refused = error;
+    refused.rejectCertificate();
+  }
+
+  toolkit::WebEngineViewHost &host_;
+  QPointer<QWebEngineView> view_;
+  Page *page_ = nullptr;
+  bool pending_ = false;
+  bool loading_ = false;
+  int downloads_ = 0;
+};
+
+void Page::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                    int line, const QString &source) {
+  if (message.startsWith(frameToken_)) return view_.frameCompleted(QUrl(message.mid(frameToken_.size())));
+  QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+}
+
+void View::onNewWindowRequested(QWebEngineNewWindowRequest &request) {
+  toolkit::WebEngineView *target = host_.newWindowRequested();
+  for (View *view : liveViews())
+    if (view == target) return request.openIn(view->page());
+}
+
+}  // namespace
+
+class WebEnginePlugin : public QObject, public toolkit::WebEngine {
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID BRENLOW_WEBENGINE_IID)
+  Q_INTERFACES(toolkit::WebEngine)
+
+ public:
+  WebEnginePlugin() {
+    // Qt 6.4 crashes when the engine starts from a plugin with this log on.
+    QLoggingCategory::setFilterRules(u"qt.webenginecontext.info=false"_s);
+    // Chromium refuses to run as root with its sandbox on; for everyone else it stays on.
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    instance_ = this;
+  }
+
+  toolkit::WebEngineView *createView(toolkit::WebEngineViewHost &host, QWidget *parent,
+                                     QString &error) override {
+    if (released_) {
+      error = u"終了処理中です"_s;
+      return nullptr;
+    }
+    if (!profile_) startProfile();
+    return new View(host, profile_, frameToken_, parent);
+  }
+
+ private:
+  void startProfile() {
+    frameToken_ = u"brenlowtool-frame-%1 "_s.arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    // Off the record: the program keeps no cookies, cache or history of its own on disk.
+    profile_ = new QWebEngineProfile();
+    QWebEngineScript frames;
+    frames.setName(u"brenlowtool-frames"_s);
+    frames.setInjectionPoint(QWebEngineScript::DocumentReady);
+    frames.setWorldId(QWebEngineScript::ApplicationWorld);
+    frames.setRunsOnSubFrames(true);
+    frames.setSourceCode(u"if (window.top !== window) console.log('%1' + location.href);"_s.arg(frameToken_));
+    profile_->scripts()->insert(frames);
+    connect(profile_, &QWebEngineProfile::downloadRequested, this, &WebEnginePlugin::onDownloadRequested);
+    // Runs before the engine's own clean-up, which was registered while the profile started.
+    qAddPostRoutine(&WebEnginePlugin::release);
+  }
+
+  void onDownloadRequested(QWebEngineDownloadRequest *request) {
+    for (View *view : liveViews())
+      if (view->page() == request->page()) return view->download(request);
+    request->cancel();
+  }
+
+  // Pages that outlived their windows go before the profile, and the profile before the
+  // application (either order the other way round crashes).
+  static void release() {
+    WebEnginePlugin *self = instance_;
+    if (!self) return;
+    self->released_ = true;
+    const std::vector<View *> views = liveViews();
+    for (View *view : views) delete view;
+    delete self->profile_;
+    self->profile_ = nullptr;
+  }
+
+  static inline WebEnginePlugin *instance_ = nullptr;
+  QWebEngineProfile *profile_ = nullptr;
+  QString frameToken_;
+  bool released_ = false;
+};
+
+#include "WebEnginePlugin.moc"

@@ -1,0 +1,207 @@
+#include "toolkit/WebBrowser.h"
+
+#include "toolkit/CommonDialog.h"
+#include "toolkit/Failure.h"
+#include "toolkit/System.h"
+#include "toolkit/Window.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace toolkit {
+
+namespace {
+
+const QString PluginName = u"brenlowtool-webengine"_s;
+
+struct EngineSource {
+  WebEngine *replacement = nullptr;
+  QString pluginFile;
+  bool tried = false;
+  WebEngine *plugin = nullptr;
+  QString failedFile;
+  QString error;
+};
+
+EngineSource &source() {
+  static EngineSource s;
+  return s;
+}
+
+// Beside the program (the build tree), then the installed plugin folder.
+QStringList pluginCandidates() {
+  if (!source().pluginFile.isEmpty()) return {source().pluginFile};
+  const QString dir = QCoreApplication::applicationDirPath();
+  return {dir + u'/' + PluginName,
+          dir + u"/../"_s + QStringLiteral(BRENLOW_PLUGIN_DIR) + u'/' + PluginName};
+}
+
+// Loads the plugin once; it stays loaded for the rest of the run (the engine cannot be
+// started twice in one process, and unloading it under live pages crashes).
+WebEngine *currentEngine() {
+  EngineSource &s = source();
+  if (s.replacement) return s.replacement;
+  if (s.tried) return s.plugin;
+  s.tried = true;
+  for (const QString &file : pluginCandidates()) {
+    auto *loader = new QPluginLoader(file, qApp);
+    loader->setLoadHints(QLibrary::PreventUnloadHint);
+    QObject *root = loader->instance();
+    if (auto *engine = qobject_cast<WebEngine *>(root)) {
+      s.plugin = engine;
+      return engine;
+    }
+    // Keep the first reason: the plugin beside the program is the one that should be there.
+    if (s.error.isEmpty()) {
+      s.failedFile = file;
+      s.error = root ? u"別のプラグインです（%1 ではありません）"_s.arg(QStringLiteral(BRENLOW_WEBENGINE_IID))
+                     : loader->errorString();
+    }
+    if (!root) delete loader;
+  }
+  return nullptr;
+}
+
+// What a typed address names; a missing scheme is completed as browsers do.
+QUrl typedAddress(const QString &text) {
+  const QUrl url = QUrl::fromUserInput(text);
+  static const QStringList Loadable = {u"http"_s, u"https"_s, u"file"_s, u"about"_s};
+  if (!url.isValid() || !Loadable.contains(url.scheme()))
+    throw Failure(err::Automation, u"the address cannot be loaded: %1"_s.arg(text));
+  return url;
+}
+
+}  // namespace
+
+WebBrowser::WebBrowser(Window &window, const Row &row, QWidget *parent)
+    : Control(window, row), host_(new QWidget(parent)) {
+  auto *box = new QVBoxLayout(host_);
+  box->setContentsMargins(0, 0, 0, 0);
+  QString error;
+  WebEngine *engine = currentEngine();
+  if (engine) view_ = engine->createView(*this, host_, error);
+  if (view_) {
+    box->addWidget(view_->widget());
+    host_->setFocusProxy(view_->widget());
+  } else {
+    if (!engine) error = source().error;
+    host_->setFocusPolicy(Qt::StrongFocus);
+    // Shown once the window is up, so that the box explains the empty page area.
+    QTimer::singleShot(0, this, [this, error] { reportMissingEngine(error); });
+  }
+  place(row);
+}
+
+WebBrowser::~WebBrowser() { delete host_.data(); }
+
+QWidget *WebBrowser::widget() const { return host_; }
+
+void WebBrowser::reportMissingEngine(const QString &reason) {
+  const QString file = source().failedFile.isEmpty() ? PluginName : source().failedFile;
+  MsgBox(u"Webページを表示する部品を読み込めなかったため、このウィンドウにはページを表示できません。\n\n"
+         u"部品: %1\n理由: %2\n\nブラウザ以外の機能はそのままお使いいただけます。"_s.arg(QDir::toNativeSeparators(file), reason),
+         u"brenlowtool"_s);
+}
+
+WebEngineView &WebBrowser::view() const {
+  if (!view_) throw Failure(err::Automation, u"no web engine"_s);
+  return *view_;
+}
+
+void WebBrowser::load(const QUrl &url) { view().load(url); }
+
+void WebBrowser::Navigate(const QString &address) {
+  view();
+  load(typedAddress(address));
+}
+
+void WebBrowser::GoBack() {
+  if (!view().canGoBack()) throw Failure(err::Automation, u"no earlier page"_s);
+  view().back();
+}
+
+void WebBrowser::GoForward() {
+  if (!view().canGoForward()) throw Failure(err::Automation, u"no later page"_s);
+  view().forward();
+}
+
+void WebBrowser::GoHome() {
+  if (homePage_.isEmpty()) throw Failure(err::Automation, u"no home page configured"_s);
+  load(QUrl(homePage_));
+}
+
+void WebBrowser::GoSearch() {
+  if (searchPage_.isEmpty()) throw Failure(err::Automation, u"no search page configured"_s);
+  load(QUrl(searchPage_));
+}
+
+void WebBrowser::Refresh() {
+  if (view().url().isEmpty()) throw Failure(err::Automation, u"no page to show again"_s);
+  view().reload();
+}
+
+void WebBrowser::Stop() { view().stop(); }
+
+bool WebBrowser::Busy() const { return view_ && view_->isBusy(); }
+
+QString WebBrowser::LocationName() const { return view_ ? view_->title() : QString(); }
+
+QString WebBrowser::LocationURL() const { return view_ ? view_->url().toString() : QString(); }
+
+// The engine calls these from its own signal handlers: no failure may travel back into it.
+void WebBrowser::navigationCompleted(const QUrl &address) {
+  try {
+    Q_EMIT NavigateComplete2(address.toString());
+  } catch (const Failure &) {
+  }
+}
+
+void WebBrowser::downloadCompleted() {
+  try {
+    Q_EMIT DownloadComplete();
+  } catch (const Failure &) {
+  }
+}
+
+WebEngineView *WebBrowser::newWindowRequested() {
+  WebBrowser *target = nullptr;
+  try {
+    Q_EMIT NewWindow2(&target);
+  } catch (const Failure &) {
+    return nullptr;
+  }
+  return target ? target->view_.data() : nullptr;
+}
+
+QString WebBrowser::downloadPathRequested(const QString &suggestedFileName) {
+  const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  FileChooser::Request request;
+  request.mode = FileChooser::Mode::Save;
+  request.owner = window().frame();
+  request.types = {{u"すべてのファイル"_s, {u"*"_s}}};
+  request.fileName = suggestedFileName;
+  request.folder = QFileInfo::exists(downloads) ? downloads : QDir::homePath();
+  return FileChooser::current().choose(request).value_or(QString());
+}
+
+void WebBrowser::setEngine(WebEngine *engine) { source().replacement = engine; }
+
+void WebBrowser::setPluginFile(const QString &path) {
+  EngineSource &s = source();
+  s.pluginFile = path;
+  if (!s.plugin) {
+    s.tried = false;
+    s.failedFile.clear();
+    s.error.clear();
+  }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,84 @@
+#include "toolkit/WebBrowserScripted.h"
+
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace toolkit {
+
+ScriptedWebView::ScriptedWebView(WebEngineViewHost &host, QWidget *parent)
+    : WebEngineView(parent), host_(host), widget_(new QWidget(parent)) {
+  widget_->setObjectName(u"scriptedWebView"_s);
+  widget_->setFocusPolicy(Qt::StrongFocus);
+}
+
+ScriptedWebView::~ScriptedWebView() { delete widget_.data(); }
+
+void ScriptedWebView::load(const QUrl &address) {
+  calls_ << u"load "_s + address.toString();
+  pending_ = Pending::Load;
+  pendingUrl_ = address;
+}
+
+void ScriptedWebView::back() {
+  calls_ << u"back"_s;
+  pending_ = Pending::Back;
+}
+
+void ScriptedWebView::forward() {
+  calls_ << u"forward"_s;
+  pending_ = Pending::Forward;
+}
+
+void ScriptedWebView::reload() {
+  calls_ << u"reload"_s;
+  pending_ = Pending::Reload;
+}
+
+void ScriptedWebView::stop() {
+  calls_ << u"stop"_s;
+  pending_ = Pending::None;
+}
+
+QString ScriptedWebView::title() const { return index_ < 0 ? QString() : history_[std::size_t(index_)].title; }
+
+QUrl ScriptedWebView::url() const { return index_ < 0 ? QUrl() : history_[std::size_t(index_)].url; }
+
+void ScriptedWebView::finishNavigation(const QString &address, const QString &title) {
+  const Pending pending = pending_;
+  pending_ = Pending::None;
+  if (!address.isEmpty() || pending == Pending::Load) {
+    history_.resize(std::size_t(index_ + 1));
+    history_.push_back({address.isEmpty() ? pendingUrl_ : QUrl(address), title});
+    ++index_;
+  } else if (pending == Pending::Back && canGoBack()) {
+    --index_;
+  } else if (pending == Pending::Forward && canGoForward()) {
+    ++index_;
+  }
+  host_.navigationCompleted(url());
+  host_.downloadCompleted();
+}
+
+void ScriptedWebView::finishFrame(const QString &address) { host_.navigationCompleted(QUrl(address)); }
+
+void ScriptedWebView::finishDownload() { host_.downloadCompleted(); }
+
+ScriptedWebView *ScriptedWebView::requestNewWindow() {
+  return dynamic_cast<ScriptedWebView *>(host_.newWindowRequested());
+}
+
+WebEngineView *ScriptedWebEngine::createView(WebEngineViewHost &host, QWidget *parent, QString &) {
+  auto *view = new ScriptedWebView(host, parent);
+  views_.append(view);
+  return view;
+}
+
+QList<ScriptedWebView *> ScriptedWebEngine::views() const {
+  QList<ScriptedWebView *> alive;
+  for (const QPointer<ScriptedWebView> &view : views_)
+    if (view) alive.append(view);
+  return alive;
+}
+
+}  // namespace toolkit
