@@ -19,6 +19,8 @@ for _ in $(seq 100); do [ -s "$XLOG.fd" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$XLOG.fd")"
 jwm >/dev/null 2>&1 &
 JWM_PID=$!
+# Windows opened before the window manager runs would never get the focus.
+for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
 export XDG_RUNTIME_DIR
 XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
