@@ -3,7 +3,7 @@
 # launcher moved and resized, closed by its close box, started again: it opens where it
 # was. Then the exit button: nothing written.
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
 
 start_program
