@@ -28,7 +28,7 @@ Form3::Form3()
               .startPosition = StartPosition::SystemDefault}) {}
 
 void Form3::createControls(Layout &layout) {
-  //              member         name               idx left top  width height caption                   tag tab
+  //         member          name                idx left top  width height caption                tag tab
   layout.add(mnuFileExit,   {u"mnuFileExit"_s,   -1, 0,   0,   0,    0,    u"終了"_s,             {}, -1});
   layout.add(mnuFileSaveAs, {u"mnuFileSaveAs"_s, -1, 0,   0,   0,    0,    u"名前を付けて保存"_s, {}, -1});
   layout.add(mnuFile,       {u"mnuFile"_s,       -1, 0,   0,   0,    0,    u"開く"_s,             {}, -1});

@@ -35,7 +35,6 @@
 #include <QtEndian>
 #include <csignal>
 #include <deque>
-#include <functional>
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
