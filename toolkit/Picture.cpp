@@ -66,6 +66,8 @@ void SavePicture(const QImage &picture, const QString &path) {
   if (!file.open(QIODevice::WriteOnly)) throw Failure(err::PathAccess, describe(path, file.errorString()));
   QImageWriter writer(&file, "bmp");
   if (!writer.write(picture)) {
+    // The file gives its own reason (a full disk, say) only once it pushes out what it buffers.
+    file.flush();
     const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
     file.cancelWriting();
     throw Failure(err::PathAccess, describe(path, reason));

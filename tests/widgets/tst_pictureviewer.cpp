@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QtEndian>
+#include <cerrno>
 #include <csignal>
 #include <deque>
 #include <sys/resource.h>
@@ -505,7 +506,7 @@ void tst_PictureViewer::failuresTellWhyAndKeepTheViewer_data() {
   QTest::newRow("open: too large, refused from its header") << "open" << "huge" << u"画像が大きすぎます"_s;
   QTest::newRow("save: folder does not exist") << "save" << "no folder" << u"そのようなファイルやディレクトリはありません"_s;
   QTest::newRow("save: the name is a folder") << "save" << "folder" << u"ディレクトリ"_s;
-  QTest::newRow("save: disk full part-way, old file kept") << "save" << "full" << u""_s;
+  QTest::newRow("save: disk full part-way, old file kept") << "save" << "full" << qt_error_string(EFBIG);
   QTest::newRow("save: no picture shown") << "save" << "no picture" << u"保存する画像がありません"_s;
 }
 
