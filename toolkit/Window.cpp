@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
@@ -16,6 +18,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 
 namespace toolkit {
 
@@ -92,8 +97,16 @@ class FormFrame : public QWidget {
     const QMargins margins = windowHandle()->frameMargins();
     if (margins.isNull()) return;
     g_lastKnownMargins = margins;
+    // Framed means managed: now the window manager takes state requests. A native window
+    // made anew (a web view switches the surface type) has lost them, so ask per window id.
+    if (hintedWindow_ != winId()) {
+      hintedWindow_ = winId();
+      window_.keepOutOfTaskbar(true);
+    }
     window_.onFrameMarginsKnown();
   }
+
+  WId hintedWindow_ = 0;
 
   Window &window_;
 };
@@ -170,7 +183,9 @@ void Window::load() {
   if (frame_ || g_ended) return;
   Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  flags |= layout_.showInTaskbar ? Qt::Window : Qt::Dialog;
+  // A fixed dialog frame is a dialog; any other window stays a normal one, so that its
+  // minimise and maximise boxes show, and keeps out of the task bar by a window-manager hint.
+  flags |= layout_.border == Border::FixedDialog ? Qt::Dialog : Qt::Window;
   if (layout_.minButton) flags |= Qt::WindowMinimizeButtonHint;
   if (layout_.maxButton) flags |= Qt::WindowMaximizeButtonHint;
   frame_ = new FormFrame(*this, flags);
@@ -244,10 +259,51 @@ void Window::forget(Control *control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
 }
 
+// Asks the window manager to leave the window out of the task bar: a hint on the window
+// before it maps, and the same as a request once the window manager frames it (Qt rewrites
+// the hint when it maps the window).
+void Window::keepOutOfTaskbar(bool mapped) {
+  if (layout_.showInTaskbar || !frame_) return;
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return;
+  auto atom = [connection](const char *name) {
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
+  };
+  const xcb_atom_t state = atom("_NET_WM_STATE");
+  const xcb_atom_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
+  const auto window = xcb_window_t(frame_->winId());
+  if (!mapped) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32, 1, &skip);
+  } else {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = state;
+    event.data.data32[0] = 1;  // add
+    event.data.data32[1] = skip;
+    event.data.data32[3] = 1;  // from a normal application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&event));
+  }
+  xcb_flush(connection);
+}
+
 void Window::show() {
   load();
   if (!frame_) return;
+  const bool mapping = !frame_->isVisible();
   frame_->show();
+  // Right behind Qt's own state hint, before the window manager reads it.
+  if (mapping) keepOutOfTaskbar(false);
   if (!firstShowDone_) {
     firstShowDone_ = true;
     frame_->activateWindow();
@@ -263,7 +319,9 @@ void Window::showModal(Window *owner) {
     owner->frame_->winId();
     frame_->windowHandle()->setTransientParent(owner->frame_->windowHandle());
   }
+  const bool mapping = !frame_->isVisible();
   frame_->show();
+  if (mapping) keepOutOfTaskbar(false);
   frame_->activateWindow();
   firstShowDone_ = true;
   QEventLoop loop;

@@ -124,6 +124,7 @@ class Window : public QObject {
   void onFrameMarginsKnown();
   void applyRequestedGeometry();
   void destroyFrame();
+  void keepOutOfTaskbar(bool mapped);
   QMargins assumedMargins() const;
   enum class Edge { Left, Top, Width, Height };
   int outerPixels(Edge edge) const;

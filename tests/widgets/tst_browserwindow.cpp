@@ -158,8 +158,9 @@ void tst_BrowserWindow::layoutAsDrawn() {
   frmBrowser &window = open({});
   QWidget *frame = window.frame();
   QCOMPARE(caption(window), LayoutCaption);
-  // Not in the task bar: a dialog-type window, with its minimize and maximize boxes.
-  QCOMPARE(frame->windowType(), Qt::Dialog);
+  // A normal window with its minimize and maximize boxes; a window-manager hint keeps it
+  // out of the task bar.
+  QCOMPARE(frame->windowType(), Qt::Window);
   QVERIFY(frame->windowFlags().testFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                                          Qt::WindowSystemMenuHint));
   QCOMPARE(window.client()->size(), QSize(436, 342));                 // 6540 x 5130 twips
