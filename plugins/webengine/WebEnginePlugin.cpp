@@ -185,6 +185,10 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     QLoggingCategory::setFilterRules(u"qt.webenginecontext.info=false"_s);
     // Chromium refuses to run as root with its sandbox on; for everyone else it stays on.
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Windows on the same site share their page process, as current browsers do for top-level
+    // pages: a second window opens without starting a process, and costs less memory.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--process-per-site")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --process-per-site").trimmed());
     instance_ = this;
   }
 

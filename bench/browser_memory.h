@@ -1,0 +1,57 @@
+#pragma once
+// Memory of a process and of the helper processes it started (the web engine runs pages in
+// processes of its own), read from /proc in kilobytes.
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <unistd.h>
+
+namespace bench {
+
+inline long statusKb(qint64 pid, const char *field) {
+  QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &line : file.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+inline qint64 parentOf(qint64 pid) {
+  QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray stat = file.readAll();
+  // The command name may hold blanks; the fields after its closing parenthesis do not.
+  return stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+}
+
+// This process and all it started, directly or not.
+inline QList<qint64> processTree() {
+  QList<qint64> tree{qint64(getpid())};
+  const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const QString &entry : entries) {
+      bool number = false;
+      const qint64 pid = entry.toLongLong(&number);
+      if (number && !tree.contains(pid) && tree.contains(parentOf(pid))) {
+        tree << pid;
+        grew = true;
+      }
+    }
+  }
+  return tree;
+}
+
+// The highest resident size this process reached.
+inline long peakKb() { return statusKb(getpid(), "VmHWM:"); }
+
+// The resident size of this process and its helpers now (shared pages counted in each).
+inline long treeKb() {
+  long total = 0;
+  for (qint64 pid : processTree()) total += statusKb(pid, "VmRSS:");
+  return total;
+}
+
+}  // namespace bench
