@@ -30,7 +30,8 @@ wait_frame "$launcher" "210 140 $(frame_geometry "$launcher" | cut -d' ' -f3-4)"
 placed=$(frame_geometry "$launcher")
 focus "$launcher"
 xdotool key alt+F4
-[ "$(wait_exit)" = 0 ] || fail "program did not end cleanly after the close box"
+wait_exit
+[ "$EXIT_STATUS" = 0 ] || fail "program ended with status $EXIT_STATUS after the close box"
 grep -q '^MainLeft=3150$' "$STORE" || fail "left not stored: $(cat "$STORE")"
 grep -q '^MainTop=2100$' "$STORE" || fail "top not stored: $(cat "$STORE")"
 before=$(cat "$STORE")
@@ -44,6 +45,7 @@ wait_frame "$launcher" "$placed"
 # The exit button (the first one, top left of the client area) ends at once, writing nothing.
 xdotool windowmove --sync "$launcher" 500 500
 xdotool mousemove --window "$launcher" 44 20 click 1
-[ "$(wait_exit)" = 0 ] || fail "exit button did not end the program cleanly"
+wait_exit
+[ "$EXIT_STATUS" = 0 ] || fail "program ended with status $EXIT_STATUS after the exit button"
 [ "$(cat "$STORE")" = "$before" ] || fail "exit button changed the store"
 echo "signin_placement: passed (frame $placed)"

@@ -25,6 +25,8 @@ e2e_cleanup() {
 
 fail() {
   echo "FAIL: $*" >&2
+  /usr/bin/import -window root "$SHOTS/failure-$(basename "$0" .sh).png" 2>/dev/null || true
+  [ -f "$WORK/program.log" ] && sed 's/^/program: /' "$WORK/program.log" >&2
   exit 1
 }
 
@@ -55,12 +57,14 @@ wait_gone() {
   fail "window '$1' still there"
 }
 
-# Waits for the program to exit; prints its exit status.
+# Waits for the program to exit and sets EXIT_STATUS. Not to be called in $(...): only
+# this shell can collect its child's status.
 wait_exit() {
   local end=$((SECONDS + ${1:-10}))
   while [ $SECONDS -le $end ]; do
     if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
-      wait "$PROGRAM_PID" && echo 0 || echo $?
+      EXIT_STATUS=0
+      wait "$PROGRAM_PID" || EXIT_STATUS=$?
       return 0
     fi
     sleep 0.05

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The whole program from outside, by keyboard and mouse: sign-in, each of the six launcher
+# buttons, a browser session against pages served on 127.0.0.1, the viewer opening a JPEG
+# and saving it as a bitmap through the real file dialog, the memo and About windows, and
+# closing the launcher with browser windows open. A screenshot of every window is kept.
+set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+e2e_setup "$1"
+
+BROWSER_HOME=$(printf 'Brenlow \u30c8\u30c3\u30d7\u30da\u30fc\u30b8')
+VIEWER=$(printf '\u78ba\u8a8d\u7528\u3073\u3085\u308f\uff01')
+MEMO=$(printf '\u7c21\u5358\u306a\u30e1\u30e2\u30fb\u63a7\u3048\u306a\u3069\u306b\u3069\u3046\u305e\u30fb\u30fb\u30fb')
+ABOUT=$(printf '\u30d0\u30fc\u30b8\u30e7\u30f3\u60c5\u5831')
+
+# Pages on the loopback address only.
+mkdir -p "$WORK/site"
+for page in a b; do
+  printf '<html><head><title>Page %s</title></head><body><h1>Page %s</h1></body></html>\n' \
+    "${page^^}" "${page^^}" >"$WORK/site/$page.html"
+done
+python3 -m http.server 0 --bind 127.0.0.1 --directory "$WORK/site" >"$WORK/server.log" 2>&1 &
+PIDS+=($!)
+port=
+for _ in $(seq 200); do
+  port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$WORK/server.log" | head -n1)
+  [ -n "$port" ] && break
+  sleep 0.05
+done
+[ -n "$port" ] || fail "page server did not start"
+SITE=http://127.0.0.1:$port
+
+# A calculator that only says it was started, with its arguments.
+cat >"$WORK/fake-calc" <<CALC
+#!/bin/sh
+printf '%s\n' "\$@" >"$WORK/calc-started"
+CALC
+chmod +x "$WORK/fake-calc"
+mkdir -p "$XDG_CONFIG_HOME/brenlowtool"
+printf '[Launcher]\nCalculator=%s --mode "two words"\n' "$WORK/fake-calc" >"$XDG_CONFIG_HOME/brenlowtool/config.ini"
+/usr/bin/convert -size 640x480 gradient:orange-navy "$WORK/photo.jpg"
+
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# Launcher buttons by their centres in the client area (120/600 twips rows, 15 twips a pixel).
+press_launcher() {
+  focus "$launcher"  # raised: a browser window may stand over it
+  case $1 in
+    exit) click "$launcher" 44 20 ;; calculator) click "$launcher" 120 20 ;;
+    browser) click "$launcher" 192 20 ;; memo) click "$launcher" 44 52 ;;
+    picture) click "$launcher" 120 52 ;; about) click "$launcher" 192 52 ;;
+  esac
+}
+address() {  # types an address into the browser window $1 and presses Enter
+  focus "$1"
+  xdotool key alt+a ctrl+a
+  xdotool type --delay 2 "$2"
+  xdotool key Return
+}
+menu_entry() {  # the viewer's menu bar: 0 exit, 1 save as, 2 open
+  focus "$1"
+  xdotool key alt
+  for _ in $(seq "$2"); do xdotool key Right; done
+  xdotool key Return
+}
+
+start_program
+login=$(wait_window "$LOGIN_TITLE")
+focus "$login"
+xdotool type --delay 5 'wrong'
+xdotool key Return
+wait_window "$REFUSAL_TITLE" >/dev/null
+xdotool key Return
+wait_gone "$REFUSAL_TITLE"
+focus "$login"
+xdotool type --delay 5 'opensesame'
+xdotool key Return
+launcher=$(wait_window brenlowtool)
+
+# Calculator: started with its arguments, the launcher stays.
+press_launcher calculator
+for _ in $(seq 100); do [ -s "$WORK/calc-started" ] && break; sleep 0.05; done
+[ "$(cat "$WORK/calc-started" 2>/dev/null)" = "$(printf -- '--mode\ntwo words')" ] || fail "calculator not started as configured"
+
+# Browser: the shipped home page, typed addresses, a pick from the list, Back, Stop.
+press_launcher browser
+browser=$(wait_window "$BROWSER_HOME" 60)
+shot "$browser" browser-home
+address "$browser" "$SITE/a.html"
+wait_window "Page A" 30 >/dev/null
+address "$browser" "$SITE/b.html"
+wait_window "Page B" 30 >/dev/null
+# The list now reads b, a, home page: pick the second entry.
+focus "$browser"
+xdotool key alt+a alt+Down Down Return
+wait_window "Page A" 30 >/dev/null
+shot "$browser" browser-page
+click "$browser" 17 16  # Back
+wait_window "Page B" 30 >/dev/null
+click "$browser" 79 16  # Stop: the caption shows the page's name
+wait_window "Page B" 5 >/dev/null
+press_launcher browser
+second=$(wait_window "$BROWSER_HOME" 60)
+[ "$second" != "$browser" ] || fail "no second browser window"
+
+# Viewer: open a JPEG and save it as a bitmap through the real file dialog.
+press_launcher picture
+viewer=$(wait_window "$VIEWER")
+menu_entry "$viewer" 2
+dialog=$(wait_window "$(printf '\u30d5\u30a1\u30a4\u30eb\u3092\u958b\u304f')")
+xdotool type --delay 40 "$WORK/photo.jpg"
+xdotool key Return
+wait_window " $WORK/photo.jpg" >/dev/null
+shot "$viewer" viewer
+menu_entry "$viewer" 1
+wait_window "$(printf '\u540d\u524d\u3092\u4ed8\u3051\u3066\u4fdd\u5b58')" >/dev/null
+xdotool type --delay 40 "$WORK/saved"
+xdotool key Return
+for _ in $(seq 100); do [ -s "$WORK/saved.bmp" ] && break; sleep 0.05; done
+[ "$(head -c2 "$WORK/saved.bmp" 2>/dev/null)" = BM ] || fail "no bitmap written"
+menu_entry "$viewer" 0
+wait_gone " $WORK/photo.jpg"
+
+# Memo: typing, then the close box.
+press_launcher memo
+memo=$(wait_window "$MEMO")
+focus "$memo"
+xdotool type --delay 20 "$(printf '\u30e1\u30e2 memo 123')"
+shot "$memo" memo
+xdotool key alt+F4
+wait_gone "$MEMO"
+
+# About: the focused close button takes Space.
+press_launcher about
+about=$(wait_window "$ABOUT")
+shot "$about" about
+focus "$about"
+xdotool key space
+wait_gone "$ABOUT"
+
+# Closing the launcher by its close box closes both browsers and writes the placement.
+focus "$launcher"
+xdotool key alt+F4
+wait_exit 20
+[ "$EXIT_STATUS" = 0 ] || fail "program ended with status $EXIT_STATUS"
+for key in MainLeft MainTop MainWidth MainHeight; do
+  grep -q "^$key=-\?[0-9.]*$" "$STORE" || fail "$key not written: $(cat "$STORE" 2>/dev/null)"
+done
+echo "whole_program: passed"
