@@ -11,19 +11,8 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTIN
 cmake --build "$BUILD" -- --quiet
 
 # A private X server with a small window manager for the tests that need real windows.
-XLOG=$(mktemp)
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$XLOG.fd" >"$XLOG" 2>&1 &
-XVFB_PID=$!
-trap 'kill $JWM_PID $XVFB_PID 2>/dev/null || true; rm -f "$XLOG" "$XLOG.fd"' EXIT
-for _ in $(seq 100); do [ -s "$XLOG.fd" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$XLOG.fd")"
-jwm >/dev/null 2>&1 &
-JWM_PID=$!
-# Windows opened before the window manager runs would never get the focus.
-for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-export XDG_RUNTIME_DIR
-XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
+source scripts/xserver.sh
+start_private_x
 
 ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@"
 
