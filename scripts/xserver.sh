@@ -1,5 +1,11 @@
 # Starts a private X server with a small window manager and exports DISPLAY and
-# XDG_RUNTIME_DIR; both stop when the calling script exits. Sourced by test.sh and others.
+# XDG_RUNTIME_DIR. start_private_x sets an EXIT trap that calls stop_private_x; a script with
+# its own trap calls stop_private_x from it. Sourced by test.sh and others.
+
+stop_private_x() {
+  kill $JWM_PID $XVFB_PID 2>/dev/null || true
+  rm -rf "$XLOG" "$XLOG.fd" "$XDG_RUNTIME_DIR"
+}
 
 start_private_x() {
   XLOG=$(mktemp)
@@ -9,7 +15,7 @@ start_private_x() {
   XDG_RUNTIME_DIR=$(mktemp -d)
   chmod 700 "$XDG_RUNTIME_DIR"
   export XDG_RUNTIME_DIR
-  trap 'kill $JWM_PID $XVFB_PID 2>/dev/null || true; rm -rf "$XLOG" "$XLOG.fd" "$XDG_RUNTIME_DIR"' EXIT
+  trap stop_private_x EXIT
   for _ in $(seq 100); do [ -s "$XLOG.fd" ] && break; sleep 0.05; done
   [ -s "$XLOG.fd" ] || { echo "Xvfb did not start: $(cat "$XLOG")" >&2; return 1; }
   DISPLAY=":$(head -n1 "$XLOG.fd")"

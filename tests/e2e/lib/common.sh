@@ -31,7 +31,8 @@ fail() {
 }
 
 start_program() {
-  "$BUILD/brenlowtool" >"$WORK/program.log" 2>&1 &
+  # BRENLOW_PROGRAM runs another build of the program, an installed one for example.
+  ${BRENLOW_PROGRAM:-"$BUILD/brenlowtool"} >"$WORK/program.log" 2>&1 &
   PROGRAM_PID=$!
   PIDS+=("$PROGRAM_PID")
 }
