@@ -1,11 +1,16 @@
 // The real web view behind the browser control, built as a plugin so that only windows
 // that show web pages pay for the web engine. Loaded once, never unloaded.
 
+#include "plugins/webengine/EngineTexts.h"
 #include "toolkit/WebBrowserEngine.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLoggingCategory>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QWebEngineCertificateError>
@@ -44,16 +49,54 @@ class Page : public QWebEnginePage {
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                 int line, const QString &source) override;
 
+  // A page's script dialogs, titled in Japanese; the page's text is shown as plain text.
+  void javaScriptAlert(const QUrl &origin, const QString &message) override {
+    scriptBox(origin, message, QMessageBox::Ok);
+  }
+  bool javaScriptConfirm(const QUrl &origin, const QString &message) override {
+    return scriptBox(origin, message, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  }
+  bool javaScriptPrompt(const QUrl &origin, const QString &message, const QString &proposal,
+                        QString *answer) override {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QWebEngineView::forPage(this), dialogTitle(origin), message,
+                                               QLineEdit::Normal, proposal, &ok);
+    if (ok && answer) *answer = text;
+    return ok;
+  }
+
  private:
+  static QString dialogTitle(const QUrl &origin) { return u"ページからのメッセージ - %1"_s.arg(origin.toString()); }
+  int scriptBox(const QUrl &origin, const QString &message, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(QMessageBox::NoIcon, dialogTitle(origin), message, buttons, QWebEngineView::forPage(this));
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+  }
+
   View &view_;
   QString frameToken_;
+};
+
+// The page's own menu, without the tab entries: here every link opens in a window.
+class PageView : public QWebEngineView {
+ public:
+  using QWebEngineView::QWebEngineView;
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent *event) override {
+    QMenu *menu = createStandardContextMenu();
+    for (QWebEnginePage::WebAction tab : {QWebEnginePage::OpenLinkInNewTab, QWebEnginePage::OpenLinkInNewBackgroundTab})
+      menu->removeAction(page()->action(tab));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+  }
 };
 
 class View : public toolkit::WebEngineView {
  public:
   View(toolkit::WebEngineViewHost &host, QWebEngineProfile *profile, const QString &frameToken,
        QWidget *parent)
-      : WebEngineView(parent), host_(host), view_(new QWebEngineView(parent)) {
+      : WebEngineView(parent), host_(host), view_(new PageView(parent)) {
     page_ = new Page(profile, *this, frameToken, view_);
     view_->setPage(page_);
     connect(page_, &QWebEnginePage::loadingChanged, this, &View::onLoadingChanged);
@@ -186,9 +229,14 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     // Chromium refuses to run as root with its sandbox on; for everyone else it stays on.
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // Windows on the same site share their page process, as current browsers do for top-level
-    // pages: a second window opens without starting a process, and costs less memory.
+    // pages: a second window opens without starting a process, and costs less memory. The
+    // engine's own texts (error pages, the page menu, script dialogs) speak Japanese like
+    // the rest of the program, whatever the system's locale.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--process-per-site")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --process-per-site").trimmed());
+    if (!flags.contains("--process-per-site")) flags += " --process-per-site";
+    if (!flags.contains("--lang=")) flags += " --lang=ja";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    QCoreApplication::installTranslator(new EngineTexts(qApp));
     instance_ = this;
   }
 

@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -150,6 +153,7 @@ class PageServer : public QObject {
     else if (path == u"/left"_s) body = "<title>Left</title><p>left</p>";
     else if (path == u"/right"_s) body = "<title>Right</title><p>right</p>";
     else if (path == u"/secret"_s) body = "<title>Secret</title><p>secret</p>";
+    else if (path == u"/alert"_s) body = "<title>Alert</title><script>alert('<b>1 &lt; 2</b>')</script>";
     else if (path == u"/counter"_s) body = "<title>Count " + QByteArray::number(++counter_) + "</title>";
     else if (path == u"/frames"_s)
       body = "<html><head><title>Frames</title></head>"
@@ -246,6 +250,9 @@ class tst_BrowserWeb : public QObject {
   void downloadsAskWhereToSave_data();
   void downloadsAskWhereToSave();
   void certificateErrorIsRefused();
+  void pageMenuOffersWindowsNotTabs_data();
+  void pageMenuOffersWindowsNotTabs();
+  void scriptDialogsShowThePageTextPlainly();
 
  private:
   frmBrowser &open(const QString &start);
@@ -460,6 +467,59 @@ void tst_BrowserWeb::certificateErrorIsRefused() {
   QTRY_VERIFY_WITH_TIMEOUT(!window.timTimer->enabled(), LoadTimeout);
   QVERIFY(caption(window) != u"Secret"_s);
   QVERIFY(!server_.requests.contains(u"/secret"_s));
+}
+
+void tst_BrowserWeb::pageMenuOffersWindowsNotTabs_data() {
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<QStringList>("entries");
+  // Windows here, no tabs: a link offers one way to a new window.
+  QTest::newRow("on a link") << u"/blank"_s
+                             << QStringList{u"戻る"_s, u"進む"_s, u"再表示"_s, u"ページを保存"_s,
+                                            u"リンクを新しいウィンドウで開く"_s, u"リンク先を保存"_s,
+                                            u"リンクのアドレスをコピー"_s};
+  QTest::newRow("on the page") << u"/titled"_s
+                               << QStringList{u"戻る"_s, u"進む"_s, u"再表示"_s, u"ページを保存"_s,
+                                              u"ページのソースを表示"_s};
+}
+
+void tst_BrowserWeb::pageMenuOffersWindowsNotTabs() {
+  QFETCH(QString, page);
+  QFETCH(QStringList, entries);
+  frmBrowser &window = open(server_.url(page));
+  waitForPage(window, page == u"/blank"_s ? u"Blank link"_s : u"Titled page"_s);
+  QVERIFY(QTest::qWaitForWindowExposed(window.frame()));
+  QWidget *input = pageInput(window);
+  QVERIFY(input);
+  QTest::mouseClick(input, Qt::RightButton, {}, input->rect().center());
+  QMenu *menu = nullptr;
+  QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())), LoadTimeout);
+  QStringList shown;
+  for (QAction *action : menu->actions())
+    if (!action->isSeparator() && action->isVisible()) shown << action->text();
+  menu->close();
+  QCOMPARE(shown, entries);
+}
+
+void tst_BrowserWeb::scriptDialogsShowThePageTextPlainly() {
+  QString title, text;
+  Qt::TextFormat format = Qt::AutoText;
+  QTimer poll;
+  poll.setInterval(10);
+  connect(&poll, &QTimer::timeout, this, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    title = box->windowTitle();
+    text = box->text();
+    format = box->textFormat();
+    box->button(QMessageBox::Ok)->click();
+  });
+  poll.start();
+  frmBrowser &window = open(server_.url(u"/alert"_s));
+  QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), LoadTimeout);
+  QCOMPARE(title, u"ページからのメッセージ - "_s + server_.url(u"/"_s));
+  QCOMPARE(text, u"<b>1 &lt; 2</b>"_s);
+  QCOMPARE(format, Qt::PlainText);
+  waitForPage(window, u"Alert"_s);
 }
 
 int main(int argc, char **argv) {
