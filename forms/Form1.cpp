@@ -50,6 +50,7 @@ void Form1::createControls(Layout &layout) {
   layout.add(Label2,   {u"Label2"_s,   -1, 1080, 480, 3615, 255, u"Copyright (C) 2026 Brenlow"_s,       {}, 2});
   layout.add(Label3,   {u"Label3"_s,   -1, 1320, 840, 3015, 375, u"Windows95/98  マルチツールテスト版"_s, {}, 3});
   layout.add(Image1,   {u"Image1"_s,   -1, 120,  120, 480,  480});
+  Image1->setAccessibleName(u"Brenlow のエンブレム"_s);
 
   Image1->setPicture(QImage(Emblem));
   for (Label *label : {Label1.data(), Label2.data(), Label3.data()})

@@ -34,6 +34,8 @@ void Form2::createControls(Layout &layout) {
   layout.add(Command1, {u"Command1"_s, -1, 3360, 240, 1215, 375,  u"終　　了"_s,                            {}, 1});
   layout.add(Label1,   {u"Label1"_s,   -1, 120,  120, 3015, 255,  u"IME対応です。マウスの「右クリック」を"_s, {}, 2});
   layout.add(Label2,   {u"Label2"_s,   -1, 120,  360, 1935, 255,  u"上手く使って下さい(^^;;;"_s,              {}, 3});
+  // The hint lines stand above the box but name no field; a screen reader gets both.
+  Text1->setAccessibleName(u"メモ"_s, Label1->caption() + Label2->caption());
 
   // Japanese notes are the point of the pad: the input method composes here.
   Text1->setImeEnabled(true);

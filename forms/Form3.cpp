@@ -34,6 +34,7 @@ void Form3::createControls(Layout &layout) {
   layout.add(mnuFile,       {u"mnuFile"_s,       -1, 0,   0,   0,    0,    u"開く"_s,             {}, -1});
   layout.add(picImage,      {u"picImage"_s,      -1, 120, 120, 4335, 2055, {},                    {}, 0});
   layout.add(comdlgFile,    {u"comdlgFile"_s,    -1, 0,   0,   0,    0,    {},                    {}, -1});
+  picImage->setAccessibleName(u"画像"_s);
 
   picImage->setBackColor(SystemColor::ActiveTitleBarText);
   picImage->setBorder(true);

@@ -65,6 +65,7 @@ void frmBrowser::createControls(Layout &layout) {
   picAddress->setBorder(false);
   picAddress->setAlign(Align::Top);
   timTimer->setInterval(5);
+  brwWebBrowser->setAccessibleName(u"Web ページ"_s);
 
   const Module1::Config &config = Module1::Config::current();
   brwWebBrowser->setHomePage(config.userHomePage());

@@ -114,6 +114,15 @@ void Control::setAlign(Align align) { align_ = align; }
 
 void Control::setFocus() { requireWidget()->setFocus(Qt::OtherFocusReason); }
 
+void Control::setAccessibleName(const QString &name, const QString &description) {
+  // A control that hands its focus to an inner widget (the web view) names that one too.
+  for (QWidget *w : {requireWidget(), requireWidget()->focusProxy()}) {
+    if (!w) continue;
+    w->setAccessibleName(name);
+    if (!description.isEmpty()) w->setAccessibleDescription(description);
+  }
+}
+
 bool Control::visible() const { return requireWidget()->isVisibleTo(requireWidget()->window()); }
 
 void Control::setVisible(bool visible) { requireWidget()->setVisible(visible); }

@@ -86,6 +86,8 @@ class Control : public QObject {
   Align align() const { return align_; }
   void setAlign(Align align);
   void setFocus();
+  // What a screen reader says for a control that has no caption or label of its own.
+  void setAccessibleName(const QString &name, const QString &description = {});
   bool visible() const;
   void setVisible(bool visible);
 

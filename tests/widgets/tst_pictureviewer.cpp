@@ -62,9 +62,12 @@ class ScriptedChooser : public FileChooser {
       ++script_.unexpected;
       return std::nullopt;
     }
-    std::optional<QString> answer = script_.answers.front();
+    // Taken apart, since copying an optional QString here trips GCC 12's maybe-uninitialized check.
+    const bool chosen = script_.answers.front().has_value();
+    const QString path = script_.answers.front().value_or(QString());
     script_.answers.pop_front();
-    return answer;
+    if (!chosen) return std::nullopt;
+    return path;
   }
 
  private:

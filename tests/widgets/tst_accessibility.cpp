@@ -1,0 +1,95 @@
+// What a screen reader reads: every control that takes the focus or acts has a name, the
+// image-only toolbar buttons by their tool-tips, fields by their labels.
+
+#include "forms/Form1.h"
+#include "forms/Form2.h"
+#include "forms/Form3.h"
+#include "forms/frmBrowser.h"
+#include "forms/frmLogin.h"
+#include "forms/frmMain.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/WebBrowser.h"
+#include "toolkit/WebBrowserScripted.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString accessibleName(QObject *object) {
+  QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
+  return face ? face->text(QAccessible::Name) : QString();
+}
+
+}  // namespace
+
+class tst_Accessibility : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() { toolkit::WebBrowser::setEngine(&engine_); }
+  void everyControlIsNamed_data();
+  void everyControlIsNamed();
+
+ private:
+  toolkit::ScriptedWebEngine engine_;
+};
+
+using Factory = std::function<toolkit::Window *()>;
+Q_DECLARE_METATYPE(Factory)
+
+void tst_Accessibility::everyControlIsNamed_data() {
+  QTest::addColumn<Factory>("make");
+  QTest::addColumn<QStringList>("expected");  // names that must be read somewhere in the window
+  QTest::newRow("sign-in") << Factory([] { return new frmLogin; })
+                           << QStringList{u"ﾕｰｻﾞｰ名(U):"_s, u"ﾊﾟｽﾜｰﾄﾞ(P):"_s, u"OK"_s, u"ｷｬﾝｾﾙ"_s};
+  QTest::newRow("launcher") << Factory([] { return new frmMain; })
+                            << QStringList{u"終　　了"_s, u"ブラウザ"_s, u"情　　報"_s};
+  QTest::newRow("browser") << Factory([] { return new frmBrowser; })
+                           << QStringList{u"戻る"_s, u"進む"_s, u"中止"_s, u"再表示"_s, u"ﾎｰﾑ"_s, u"検索"_s,
+                                          u"ｱﾄﾞﾚｽ(A):"_s};
+  QTest::newRow("viewer") << Factory([] { return new Form3; })
+                          << QStringList{u"終了"_s, u"名前を付けて保存"_s, u"開く"_s, u"画像"_s};
+  QTest::newRow("memo") << Factory([] { return new Form2; }) << QStringList{u"メモ"_s, u"終　　了"_s};
+  QTest::newRow("about") << Factory([] { return new Form1; }) << QStringList{u"閉じる"_s, u"Brenlow のエンブレム"_s};
+}
+
+void tst_Accessibility::everyControlIsNamed() {
+  QFETCH(Factory, make);
+  QFETCH(QStringList, expected);
+  const testsupport::ScratchHome home;
+  std::unique_ptr<toolkit::Window> window(make());
+  window->show();
+  QWidget *frame = window->frame();
+  QStringList names;
+  for (QWidget *widget : frame->findChildren<QWidget *>()) {
+    if (!widget->isVisibleTo(frame)) continue;
+    const bool acts = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget) ||
+                      qobject_cast<QComboBox *>(widget) || qobject_cast<QPlainTextEdit *>(widget) ||
+                      widget->focusPolicy() != Qt::NoFocus;
+    const QString name = accessibleName(widget).remove(u'&');
+    // A line edit inside a combo box speaks through the combo box.
+    if (acts && !qobject_cast<QComboBox *>(widget->parentWidget()) &&
+        !qobject_cast<QMenuBar *>(widget) && !widget->inherits("QScrollBar"))
+      QVERIFY2(!name.isEmpty(), qPrintable(u"%1 has no name"_s.arg(widget->objectName() + u' ' +
+                                                                    QLatin1String(widget->metaObject()->className()))));
+    names << name;
+  }
+  if (QMenuBar *bar = frame->findChild<QMenuBar *>()) {
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(bar);
+    for (int i = 0; i < face->childCount(); ++i) names << face->child(i)->text(QAccessible::Name).remove(u'&');
+  }
+  for (const QString &name : expected) QVERIFY2(names.contains(name), qPrintable(name + u" not read"_s));
+  window->unload();
+}
+
+QTEST_MAIN(tst_Accessibility)
+#include "tst_accessibility.moc"
