@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the project and prints one table: each figure beside its
+# reference program, the ratio and the target. Usage: bench/run.sh [BUILD_DIR]
+# (default build-bench, built here as a release build). Starts its own X server, without a
+# window manager, so that windows map as soon as the programs ask.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+build=${1:-build-bench}
+if [ -z "${1:-}" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBRENLOW_BENCHMARKS=ON >/dev/null
+  cmake --build "$build" -- --quiet
+fi
+
+xlog=$(mktemp)
+Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$xlog.fd" >"$xlog" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$xlog" "$xlog.fd"' EXIT
+for _ in $(seq 100); do [ -s "$xlog.fd" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$xlog.fd")"
+
+notes=()
+printf '%-52s %10s %10s %8s %8s\n' "benchmark" "ours" "reference" "ratio" "target"
+for bench in signin browser picture; do
+  while IFS= read -r line; do
+    case $line in
+      *ratio*target*) ;;                     # each script's own header
+      *" ms "*|*" MB "*) echo "$line" ;;     # a row of figures
+      *) [ -n "$line" ] && notes+=("$bench: $line") ;;
+    esac
+  done < <(bash "bench/$bench.sh" "$build" 2>/dev/null)
+done
+printf '%s\n' "${notes[@]}"
