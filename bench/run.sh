@@ -20,13 +20,24 @@ trap 'kill $xvfb 2>/dev/null || true; rm -f "$xlog" "$xlog.fd"' EXIT
 for _ in $(seq 100); do [ -s "$xlog.fd" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$xlog.fd")"
 
+# Re-aligns a row "name... OURS UNIT REFERENCE [UNIT] RATIO TARGET" into the table's columns.
+align() {
+  awk '{
+    target = $NF; ratio = $(NF - 1)
+    if ($(NF - 2) == "-") { ref = "-"; k = NF - 3 } else { ref = $(NF - 3) " " $(NF - 2); k = NF - 4 }
+    ours = $(k - 1) " " $k
+    name = $1; for (i = 2; i <= k - 2; i++) name = name " " $i
+    printf "%-52s %10s %10s %8s %8s\n", name, ours, ref, ratio, target
+  }'
+}
+
 notes=()
 printf '%-52s %10s %10s %8s %8s\n' "benchmark" "ours" "reference" "ratio" "target"
 for bench in signin browser picture; do
   while IFS= read -r line; do
     case $line in
       *ratio*target*) ;;                     # each script's own header
-      *" ms "*|*" MB "*) echo "$line" ;;     # a row of figures
+      *" ms "*|*" MB "*) echo "$line" | align ;;  # a row of figures
       *) [ -n "$line" ] && notes+=("$bench: $line") ;;
     esac
   done < <(bash "bench/$bench.sh" "$build" 2>/dev/null)
