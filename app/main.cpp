@@ -4,16 +4,20 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("brenlowtool"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/brenlowtool/art/icon.png")));
-  // Qt's own texts (text-box menus, dialog buttons) in Japanese, like the rest.
+  // Qt's own texts (text-box menus, dialog buttons) in Japanese, like the rest. Loaded
+  // once the first window is up: nothing on it needs them, and reading them costs time.
   QTranslator qtTexts;
-  if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  QTimer::singleShot(0, &app, [&qtTexts] {
+    if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QApplication::installTranslator(&qtTexts);
+  });
 
   Module1::Main();
   const int code = toolkit::runEventLoop();
