@@ -219,7 +219,9 @@ void ComboBox::set(Prop prop, const QString &value) {
 }
 
 bool ComboBox::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == combo_ && event->type() == QEvent::KeyPress) {
+  // The type first: the box's own destruction sends events here, and comparing with the
+  // guarded pointer then would cast a half-destroyed object.
+  if (event->type() == QEvent::KeyPress && watched == combo_) {
     const auto *key = static_cast<QKeyEvent *>(event);
     int code = 0;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPluginLoader>
 #include <QStandardPaths>
 #include <QTimer>
