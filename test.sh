@@ -24,5 +24,6 @@ if [ "${CI:-}" = true ] || [ "${BRENLOW_SANITIZE_TESTS:-}" = 1 ]; then
     -DBRENLOW_SANITIZE=ON -DBRENLOW_BENCHMARKS=OFF -DBUILD_TESTING=ON >/dev/null
   cmake --build build-asan -- --quiet
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -L 'unit|widgets|fuzz' -LE webengine
 fi

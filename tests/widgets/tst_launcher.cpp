@@ -8,6 +8,8 @@
 #include "toolkit/Failure.h"
 #include "toolkit/ProgramStarter.h"
 #include "toolkit/SettingsStore.h"
+#include "toolkit/WebBrowser.h"
+#include "toolkit/WebBrowserScripted.h"
 #include "toolkit/Window.h"
 
 #include <QApplication>
@@ -61,6 +63,8 @@ class RecordingStarter : public toolkit::ProgramStarter {
 class tst_Launcher : public QObject {
   Q_OBJECT
  private Q_SLOTS:
+  // Browser windows get the scripted stand-in: these tests are about the launcher.
+  void initTestCase() { toolkit::WebBrowser::setEngine(&engine_); }
   void init();
   void cleanup();
   void firstRunOpensAtTheDefaults();
@@ -78,6 +82,7 @@ class tst_Launcher : public QObject {
   void resizingMovesOnlyTheStatusBar();
 
  private:
+  toolkit::ScriptedWebEngine engine_;
   std::unique_ptr<testsupport::ScratchHome> home_;
   std::unique_ptr<frmMain> launcher_;
 };
