@@ -308,6 +308,8 @@ void tst_BrowserWeb::launcherOpensTheShippedHomePage() {
 void tst_BrowserWeb::titledPageNamesTheWindow() {
   frmBrowser &window = open(server_.url(u"/titled"_s));
   waitForPage(window, u"Titled page"_s);
+  // Placed by the layout under the window manager too: the client area at 2730, 495 twips.
+  QTRY_COMPARE(window.client()->mapToGlobal(QPoint(0, 0)), QPoint(182, 33));
   QCOMPARE(listOf(window), QStringList{server_.url(u"/titled"_s)});
   QCOMPARE(addressBox(window)->currentText(), server_.url(u"/titled"_s));
 }
