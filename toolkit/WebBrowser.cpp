@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPluginLoader>
 #include <QStandardPaths>
 #include <QTimer>
@@ -188,7 +189,14 @@ QString WebBrowser::downloadPathRequested(const QString &suggestedFileName) {
   request.types = {{u"すべてのファイル"_s, {u"*"_s}}};
   request.fileName = suggestedFileName;
   request.folder = QFileInfo::exists(downloads) ? downloads : QDir::homePath();
-  return FileChooser::current().choose(request).value_or(QString());
+  const QString path = FileChooser::current().choose(request).value_or(QString());
+  // The engine would replace a file of that name without a word; the user says first.
+  if (!path.isEmpty() && QFileInfo::exists(path) &&
+      QMessageBox::question(window().frame(), u"ダウンロード"_s,
+                            u"%1 は既にあります。\n置き換えますか？"_s.arg(QDir::toNativeSeparators(path)),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    return {};
+  return path;
 }
 
 void WebBrowser::setEngine(WebEngine *engine) { source().replacement = engine; }

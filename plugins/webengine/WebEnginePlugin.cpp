@@ -38,8 +38,9 @@ std::vector<View *> &liveViews() {
   return views;
 }
 
-// Reports a frame's finished document to its page through the console, in a script world
-// the page's own scripts cannot reach; the token keeps the page from posing as a frame.
+// A page of ours. Its frames report their finished documents through the console, from a
+// script world the page's own scripts cannot reach; the token keeps the page from posing as
+// a frame. Script dialogs are titled in Japanese.
 class Page : public QWebEnginePage {
  public:
   Page(QWebEngineProfile *profile, View &view, const QString &frameToken, QObject *parent)
@@ -49,7 +50,7 @@ class Page : public QWebEnginePage {
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                 int line, const QString &source) override;
 
-  // A page's script dialogs, titled in Japanese; the page's text is shown as plain text.
+  // The page's text is shown as plain text, never as markup.
   void javaScriptAlert(const QUrl &origin, const QString &message) override {
     scriptBox(origin, message, QMessageBox::Ok);
   }

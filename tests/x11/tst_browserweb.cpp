@@ -423,12 +423,24 @@ void tst_BrowserWeb::newWindowRequestsOpenABrowserWindowOfOurs() {
 
 void tst_BrowserWeb::downloadsAskWhereToSave_data() {
   QTest::addColumn<bool>("save");
-  QTest::newRow("the user cancels: nothing is written") << false;
-  QTest::newRow("the user picks a file: it is written there") << true;
+  QTest::addColumn<QByteArray>("existing");  // empty: no file of that name yet
+  QTest::addColumn<QMessageBox::StandardButton>("replace");
+  QTest::addColumn<QByteArray>("expected");  // the file's content afterwards; empty: none
+  QTest::newRow("the user cancels: nothing is written")
+      << false << QByteArray() << QMessageBox::NoButton << QByteArray();
+  QTest::newRow("the user picks a file: it is written there")
+      << true << QByteArray() << QMessageBox::NoButton << QByteArray("report\n");
+  QTest::newRow("an existing file is replaced only when the user says so")
+      << true << QByteArray("old\n") << QMessageBox::Yes << QByteArray("report\n");
+  QTest::newRow("an existing file the user keeps stays as it was")
+      << true << QByteArray("old\n") << QMessageBox::No << QByteArray("old\n");
 }
 
 void tst_BrowserWeb::downloadsAskWhereToSave() {
   QFETCH(bool, save);
+  QFETCH(QByteArray, existing);
+  QFETCH(QMessageBox::StandardButton, replace);
+  QFETCH(QByteArray, expected);
   QTemporaryDir downloads;
   // The folder the dialog offers first.
   QFile dirs(home_->configHome() + u"/user-dirs.dirs"_s);
@@ -436,9 +448,24 @@ void tst_BrowserWeb::downloadsAskWhereToSave() {
   dirs.write("XDG_DOWNLOAD_DIR=\"" + downloads.path().toUtf8() + "\"\n");
   dirs.close();
   const QString target = downloads.filePath(u"saved.txt"_s);
+  if (!existing.isEmpty()) {
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(existing);
+  }
   QList<toolkit::FileChooser::Request> asked;
   toolkit::FileChooser::setCurrent(
       std::make_unique<AnsweringChooser>(save ? std::optional<QString>(target) : std::nullopt, asked));
+  QString question;
+  QTimer answer;
+  answer.setInterval(10);
+  connect(&answer, &QTimer::timeout, this, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || replace == QMessageBox::NoButton) return;
+    question = box->text();
+    box->button(replace)->click();
+  });
+  answer.start();
 
   frmBrowser &window = open(server_.url(u"/titled"_s));
   waitForPage(window, u"Titled page"_s);
@@ -448,14 +475,16 @@ void tst_BrowserWeb::downloadsAskWhereToSave() {
   QCOMPARE(asked.first().fileName, u"brenlow-report.txt"_s);
   QCOMPARE(asked.first().folder, downloads.path());
   waitForPage(window, u"Titled page"_s);
-  if (save) {
+  QTRY_VERIFY_WITH_TIMEOUT(!window.brwWebBrowser->Busy(), LoadTimeout);
+  QCOMPARE(question.contains(target), !existing.isEmpty());
+  if (expected.isEmpty()) {
+    QCOMPARE(QDir(downloads.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+  } else {
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), LoadTimeout);
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("report\n"));
-  } else {
-    QTRY_VERIFY_WITH_TIMEOUT(!window.brwWebBrowser->Busy(), LoadTimeout);
-    QCOMPARE(QDir(downloads.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+    QCOMPARE(file.readAll(), expected);
+    QCOMPARE(QDir(downloads.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"saved.txt"_s});
   }
   QCOMPARE(listOf(window), QStringList{server_.url(u"/titled"_s)});
 }
