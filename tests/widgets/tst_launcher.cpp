@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -74,6 +76,7 @@ class tst_Launcher : public QObject {
   void storedValuesAreAppliedOrFallBack_data();
   void storedValuesAreAppliedOrFallBack();
   void closingUnloadsOtherWindowsFirstThenWrites();
+  void unwritableStoreIsToldAndNothingCrashes();
   void calculatorStartsThroughTheStarter_data();
   void calculatorStartsThroughTheStarter();
   void modalWindowsBlockTheLauncher_data();
@@ -191,6 +194,19 @@ void tst_Launcher::closingUnloadsOtherWindowsFirstThenWrites() {
   // Both browsers went while nothing had been written yet; then the placement was.
   QCOMPARE(storeExistedAtUnload, (QList<bool>{false, false}));
   QCOMPARE(storedPlacement(), (QStringList{"1000", "1000", "6500", "6500"}));
+}
+
+void tst_Launcher::unwritableStoreIsToldAndNothingCrashes() {
+  // A folder where the store's file should be: every write fails, even as root.
+  QVERIFY(QDir().mkpath(toolkit::settingsFilePath(App)));
+  launcher_->show();
+  testsupport::BoxSeen seen;
+  testsupport::answerNextMessageBox(seen);
+  launcher_->frame()->close();
+  QVERIFY(seen.shown);
+  QVERIFY(seen.text.contains(toolkit::settingsFilePath(App)));
+  QVERIFY(!launcher_->isLoaded());
+  QVERIFY(QFileInfo(toolkit::settingsFilePath(App)).isDir());
 }
 
 void tst_Launcher::calculatorStartsThroughTheStarter_data() {
