@@ -170,7 +170,7 @@ void tst_BrowserWindow::layoutAsDrawn() {
   QStringList tips;
   for (QToolButton *button : buttons) {
     tips << button->toolTip();
-    QVERIFY(button->text().isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly);
+    QVERIFY(button->text().isEmpty());  // image only
     QCOMPARE(button->size(), QSize(31, 30));
     const QImage image = button->icon().pixmap(24, 24).toImage();
     QCOMPARE(image.size(), QSize(24, 24));
