@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
@@ -10,7 +12,10 @@
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("brenlowtool"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/brenlowtool/art/icon.png")));
+  // Read as the PNG it is: left to guess, Qt loads every image plugin to ask it first.
+  QImageReader icon(QStringLiteral(":/brenlowtool/art/icon.png"), "png");
+  icon.setAutoDetectImageFormat(false);
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
   // Qt's own texts (text-box menus, dialog buttons) in Japanese, like the rest. Loaded
   // once the first window is up: nothing on it needs them, and reading them costs time.
   QTranslator qtTexts;
