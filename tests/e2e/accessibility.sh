@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# A screen reader's view: over AT-SPI, every window's controls are read by their captions,
+# the image-only toolbar buttons by their tool-tips, fields by their labels, and the
+# picture box and web view by their names.
+set -euo pipefail
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${BRENLOW_ATSPI_BUS:-}" ]; then
+  # A private session bus with the accessibility bus on it, for this test alone.
+  BRENLOW_ATSPI_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib/common.sh"
+e2e_setup "$1"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+PIDS+=($!)
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+names() { /usr/bin/python3 "$(dirname "$0")/lib/atspi_names.py" brenlowtool "$@" || fail "$window: screen reader misses names"; }
+
+start_program
+window=sign-in
+login=$(wait_window "$LOGIN_TITLE")
+names "$(printf '\uff8a\uff9f\uff7d\uff9c\uff70\uff84\uff9e(P):')" "$(printf '\uff95\uff70\uff7b\uff9e\uff70\u540d(U):')" OK \
+  "$(printf '\uff77\uff6c\uff9d\uff7e\uff99')"
+focus "$login"
+xdotool type --delay 5 opensesame
+xdotool key Return
+launcher=$(wait_window brenlowtool)
+window=launcher
+names "$(printf '\u7d42\u3000\u3000\u4e86')" "$(printf '\u30d6\u30e9\u30a6\u30b6')" "$(printf '\u60c5\u3000\u3000\u5831')" \
+  "$(printf '\uff7d\uff83\uff70\uff80\uff7d')"
+
+window=browser
+focus "$launcher"
+xdotool mousemove --window "$launcher" 192 20 click 1
+wait_window "$(printf 'Brenlow \u30c8\u30c3\u30d7\u30da\u30fc\u30b8')" 60 >/dev/null
+names "$(printf '\u623b\u308b')" "$(printf '\u9032\u3080')" "$(printf '\u4e2d\u6b62')" "$(printf '\u518d\u8868\u793a')" \
+  "$(printf '\uff8e\uff70\uff91')" "$(printf '\u691c\u7d22')" "$(printf '\uff71\uff84\uff9e\uff9a\uff7d(A):')" \
+  "$(printf 'Web \u30da\u30fc\u30b8')"
+
+window=viewer
+focus "$launcher"
+xdotool mousemove --window "$launcher" 120 52 click 1
+viewer=$(wait_window "$(printf '\u78ba\u8a8d\u7528\u3073\u3085\u308f\uff01')")
+names "$(printf '\u7d42\u4e86')" "$(printf '\u540d\u524d\u3092\u4ed8\u3051\u3066\u4fdd\u5b58')" "$(printf '\u958b\u304f')" \
+  "$(printf '\u753b\u50cf')"
+focus "$viewer"
+xdotool key alt+F4
+
+window=memo
+focus "$launcher"
+xdotool mousemove --window "$launcher" 44 52 click 1
+memo=$(wait_window "$(printf '\u7c21\u5358\u306a\u30e1\u30e2\u30fb\u63a7\u3048\u306a\u3069\u306b\u3069\u3046\u305e\u30fb\u30fb\u30fb')")
+names "$(printf '\u30e1\u30e2')"
+focus "$memo"
+xdotool key alt+F4
+
+window=about
+focus "$launcher"
+xdotool mousemove --window "$launcher" 192 52 click 1
+about=$(wait_window "$(printf '\u30d0\u30fc\u30b8\u30e7\u30f3\u60c5\u5831')")
+names "$(printf '\u9589\u3058\u308b')" "$(printf 'Brenlow \u306e\u30a8\u30f3\u30d6\u30ec\u30e0')"
+focus "$about"
+xdotool key space
+
+focus "$launcher"
+xdotool key alt+F4
+wait_exit 20
+[ "$EXIT_STATUS" = 0 ] || fail "program ended with status $EXIT_STATUS"
+echo "accessibility: passed"
