@@ -144,4 +144,17 @@ wait_exit 20
 for key in MainLeft MainTop MainWidth MainHeight; do
   grep -q "^$key=-\?[0-9.]*$" "$STORE" || fail "$key not written: $(cat "$STORE" 2>/dev/null)"
 done
+
+# Again, and this time the exit button with a browser window open: everything goes at once,
+# nothing is written.
+before=$(cat "$STORE")
+start_program
+sign_in opensesame
+launcher=$(wait_window brenlowtool)
+press_launcher browser
+wait_window "$BROWSER_HOME" 60 >/dev/null
+press_launcher exit
+wait_exit 20
+[ "$EXIT_STATUS" = 0 ] || fail "exit button: program ended with status $EXIT_STATUS"
+[ "$(cat "$STORE")" = "$before" ] || fail "exit button changed the store"
 echo "whole_program: passed"
