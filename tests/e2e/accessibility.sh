@@ -28,34 +28,30 @@ names "$(printf '\u7d42\u3000\u3000\u4e86')" "$(printf '\u30d6\u30e9\u30a6\u30b6
   "$(printf '\uff7d\uff83\uff70\uff80\uff7d')"
 
 window=browser
-focus "$launcher"
-xdotool mousemove --window "$launcher" 192 20 click 1
-wait_window "$(printf 'Brenlow \u30c8\u30c3\u30d7\u30da\u30fc\u30b8')" 60 >/dev/null
+press_launcher browser
+wait_window "$BROWSER_HOME" 60 >/dev/null
 names "$(printf '\u623b\u308b')" "$(printf '\u9032\u3080')" "$(printf '\u4e2d\u6b62')" "$(printf '\u518d\u8868\u793a')" \
   "$(printf '\uff8e\uff70\uff91')" "$(printf '\u691c\u7d22')" "$(printf '\uff71\uff84\uff9e\uff9a\uff7d(A):')" \
   "$(printf 'Web \u30da\u30fc\u30b8')"
 
 window=viewer
-focus "$launcher"
-xdotool mousemove --window "$launcher" 120 52 click 1
-viewer=$(wait_window "$(printf '\u78ba\u8a8d\u7528\u3073\u3085\u308f\uff01')")
+press_launcher picture
+viewer=$(wait_window "$VIEWER")
 names "$(printf '\u7d42\u4e86')" "$(printf '\u540d\u524d\u3092\u4ed8\u3051\u3066\u4fdd\u5b58')" "$(printf '\u958b\u304f')" \
   "$(printf '\u753b\u50cf')"
 focus "$viewer"
 xdotool key alt+F4
 
 window=memo
-focus "$launcher"
-xdotool mousemove --window "$launcher" 44 52 click 1
-memo=$(wait_window "$(printf '\u7c21\u5358\u306a\u30e1\u30e2\u30fb\u63a7\u3048\u306a\u3069\u306b\u3069\u3046\u305e\u30fb\u30fb\u30fb')")
+press_launcher memo
+memo=$(wait_window "$MEMO")
 names "$(printf '\u30e1\u30e2')"
 focus "$memo"
 xdotool key alt+F4
 
 window=about
-focus "$launcher"
-xdotool mousemove --window "$launcher" 192 52 click 1
-about=$(wait_window "$(printf '\u30d0\u30fc\u30b8\u30e7\u30f3\u60c5\u5831')")
+press_launcher about
+about=$(wait_window "$ABOUT")
 names "$(printf '\u9589\u3058\u308b')" "$(printf 'Brenlow \u306e\u30a8\u30f3\u30d6\u30ec\u30e0')"
 focus "$about"
 xdotool key space

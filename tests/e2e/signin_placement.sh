@@ -44,7 +44,7 @@ wait_frame "$launcher" "$placed"
 
 # The exit button (the first one, top left of the client area) ends at once, writing nothing.
 xdotool windowmove --sync "$launcher" 500 500
-xdotool mousemove --window "$launcher" 44 20 click 1
+press_launcher exit
 wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "program ended with status $EXIT_STATUS after the exit button"
 [ "$(cat "$STORE")" = "$before" ] || fail "exit button changed the store"

@@ -7,11 +7,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
 
-BROWSER_HOME=$(printf 'Brenlow \u30c8\u30c3\u30d7\u30da\u30fc\u30b8')
-VIEWER=$(printf '\u78ba\u8a8d\u7528\u3073\u3085\u308f\uff01')
-MEMO=$(printf '\u7c21\u5358\u306a\u30e1\u30e2\u30fb\u63a7\u3048\u306a\u3069\u306b\u3069\u3046\u305e\u30fb\u30fb\u30fb')
-ABOUT=$(printf '\u30d0\u30fc\u30b8\u30e7\u30f3\u60c5\u5831')
-
 # Pages on the loopback address only.
 mkdir -p "$WORK/site"
 for page in a b; do
@@ -39,16 +34,6 @@ mkdir -p "$XDG_CONFIG_HOME/brenlowtool"
 printf '[Launcher]\nCalculator=%s --mode "two words"\n' "$WORK/fake-calc" >"$XDG_CONFIG_HOME/brenlowtool/config.ini"
 /usr/bin/convert -size 640x480 gradient:orange-navy "$WORK/photo.jpg"
 
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-# Launcher buttons by their centres in the client area (120/600 twips rows, 15 twips a pixel).
-press_launcher() {
-  focus "$launcher"  # raised: a browser window may stand over it
-  case $1 in
-    exit) click "$launcher" 44 20 ;; calculator) click "$launcher" 120 20 ;;
-    browser) click "$launcher" 192 20 ;; memo) click "$launcher" 44 52 ;;
-    picture) click "$launcher" 120 52 ;; about) click "$launcher" 192 52 ;;
-  esac
-}
 address() {  # types an address into the browser window $1 and presses Enter
   focus "$1"
   xdotool key alt+a ctrl+a

@@ -14,6 +14,10 @@ e2e_setup() {
   [ -n "${DISPLAY:-}" ] || { echo "e2e: no DISPLAY" >&2; exit 1; }
   STORE=$XDG_CONFIG_HOME/brenlowtool/brenlowtool.ini
   LOGIN_TITLE=$(printf '\uff9b\uff78\uff9e\uff75\uff9d')
+  BROWSER_HOME=$(printf 'Brenlow \u30c8\u30c3\u30d7\u30da\u30fc\u30b8')
+  VIEWER=$(printf '\u78ba\u8a8d\u7528\u3073\u3085\u308f\uff01')
+  MEMO=$(printf '\u7c21\u5358\u306a\u30e1\u30e2\u30fb\u63a7\u3048\u306a\u3069\u306b\u3069\u3046\u305e\u30fb\u30fb\u30fb')
+  ABOUT=$(printf '\u30d0\u30fc\u30b8\u30e7\u30f3\u60c5\u5831')
   REFUSAL_TITLE=$(printf '\uff9b\uff78\uff9e\uff75\uff9d\u30fb\u30fb\u30fb\u51fa\u6765\u308b\u304b\u306a\u3041\uff5e\uff1f')
 }
 
@@ -102,4 +106,17 @@ wait_frame() {
     sleep 0.05
   done
   fail "frame at '$now', expected '$2'"
+}
+
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# Presses a button of the launcher window $launcher by the centre of its twips rectangle
+# (rows at 120 and 600 twips, 15 twips a pixel).
+press_launcher() {
+  focus "$launcher"  # raised: a browser window may stand over it
+  case $1 in
+    exit) click "$launcher" 44 20 ;; calculator) click "$launcher" 120 20 ;;
+    browser) click "$launcher" 192 20 ;; memo) click "$launcher" 44 52 ;;
+    picture) click "$launcher" 120 52 ;; about) click "$launcher" 192 52 ;;
+  esac
 }
