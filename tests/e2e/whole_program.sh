@@ -13,7 +13,7 @@ for page in a b; do
   printf '<html><head><title>Page %s</title></head><body><h1>Page %s</h1></body></html>\n' \
     "${page^^}" "${page^^}" >"$WORK/site/$page.html"
 done
-python3 -m http.server 0 --bind 127.0.0.1 --directory "$WORK/site" >"$WORK/server.log" 2>&1 &
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$WORK/site" >"$WORK/server.log" 2>&1 &
 PIDS+=($!)
 port=
 for _ in $(seq 200); do
@@ -73,9 +73,12 @@ address "$browser" "$SITE/a.html"
 wait_window "Page A" 30 >/dev/null
 address "$browser" "$SITE/b.html"
 wait_window "Page B" 30 >/dev/null
-# The list now reads b, a, home page: pick the second entry.
+# The list now reads b, a, home page: pick the second entry from the open list (F4 opens it;
+# the window manager keeps Alt+Down for itself).
 focus "$browser"
-xdotool key alt+a alt+Down Down Return
+xdotool key alt+a F4
+wait_popup
+xdotool key Down Return
 wait_window "Page A" 30 >/dev/null
 shot "$browser" browser-page
 click "$browser" 17 16  # Back

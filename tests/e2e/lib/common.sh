@@ -108,6 +108,19 @@ wait_frame() {
   fail "frame at '$now', expected '$2'"
 }
 
+# Waits until one of the program's pop-up windows is open (a combo box's list, a menu): keys
+# typed before it shows reach the box itself, where the arrow keys pick entries at once.
+wait_popup() {
+  local end=$((SECONDS + 10)) id
+  while [ $SECONDS -le $end ]; do
+    for id in $(xdotool search --onlyvisible --classname brenlowtool 2>/dev/null); do
+      xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+    done
+    sleep 0.05
+  done
+  fail "no pop-up window opened"
+}
+
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 # Presses a button of the launcher window $launcher by the centre of its twips rectangle
