@@ -2,8 +2,7 @@
 // browser window's start page loaded, for a first and then a second window.
 // Prints: first_ms second_ms peak_kb tree_kb_first tree_kb_second
 
-#include "app/Config.h"
-#include "app/Module1.h"
+#include "texts/Config.h"
 #include "bench/browser_memory.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
@@ -49,7 +48,7 @@ double pressAndWait(QPushButton *button, const QString &home) {
 
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
-  const QString home = Module1::Config::current().homePage();
+  const QString home = texts::Config::current().homePage();
   // The launcher as it is after signing in.
   auto launcher = std::make_unique<frmMain>();
   launcher->show();

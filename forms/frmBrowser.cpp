@@ -1,7 +1,7 @@
 #include "forms/frmBrowser.h"
 
-#include "app/Config.h"
-#include "app/Module1.h"
+#include "texts/Config.h"
+#include "texts/ApplyResourceTexts.h"
 #include "toolkit/Failure.h"
 #include "toolkit/StepTolerant.h"
 
@@ -67,7 +67,7 @@ void frmBrowser::createControls(Layout &layout) {
   timTimer->setInterval(5);
   brwWebBrowser->setAccessibleName(u"Web ページ"_s);
 
-  const Module1::Config &config = Module1::Config::current();
+  const texts::Config &config = texts::Config::current();
   brwWebBrowser->setHomePage(config.userHomePage());
   brwWebBrowser->setSearchPage(config.searchPage());
 

@@ -1,7 +1,7 @@
 #include "forms/frmLogin.h"
 
-#include "app/Config.h"
-#include "app/Module1.h"
+#include "texts/Config.h"
+#include "texts/ApplyResourceTexts.h"
 #include "toolkit/Colors.h"
 #include "toolkit/System.h"
 
@@ -63,7 +63,7 @@ void frmLogin::Form_Load() {
 }
 
 void frmLogin::cmdOK_Click() {
-  const Module1::Config &config = Module1::Config::current();
+  const texts::Config &config = texts::Config::current();
   if (config.passwordMatches(txtPassword->text())) {
     OK = -1;
     hide();
@@ -71,7 +71,7 @@ void frmLogin::cmdOK_Click() {
   }
   // Without a usable hash nobody gets in; say where it is set instead of blaming the typing.
   MsgBox(config.hasPasswordHash() ? WrongPassword
-                                  : NoPasswordConfigured.arg(Module1::Config::userFilePath()),
+                                  : NoPasswordConfigured.arg(texts::Config::userFilePath()),
          LayoutCaption);
   txtPassword->setFocus();
   txtPassword->setSelStart(0);

@@ -1,7 +1,7 @@
 #include "forms/frmMain.h"
 
-#include "app/Config.h"
-#include "app/Module1.h"
+#include "texts/Config.h"
+#include "texts/ApplyResourceTexts.h"
 #include "forms/Form1.h"
 #include "forms/Form2.h"
 #include "forms/Form3.h"
@@ -41,7 +41,7 @@ const char *const UsualCalculators[] = {"gnome-calculator", "kcalc",    "galcula
                                         "qalculate-gtk",    "mate-calc", "xcalc"};
 
 QStringList calculatorCommand() {
-  QStringList command = Module1::Config::current().calculator();
+  QStringList command = texts::Config::current().calculator();
   if (!command.isEmpty()) return command;
   for (const char *name : UsualCalculators)
     if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty()) return {QString::fromLatin1(name)};
@@ -121,7 +121,7 @@ void frmMain::Command2_Click() {
     Shell(command.first(), command.mid(1));
   } catch (const Failure &) {
     MsgBox(command.isEmpty() ? u"電卓が見つかりません。設定ファイル %1 の [Launcher] Calculator で電卓を指定してください。"_s.arg(
-                                   Module1::Config::userFilePath())
+                                   texts::Config::userFilePath())
                              : u"電卓 %1 を起動できませんでした。"_s.arg(command.first()),
            AppTitle);
   }
@@ -130,7 +130,7 @@ void frmMain::Command2_Click() {
 void frmMain::Command3_Click() {
   auto *browser = new frmBrowser;
   browser->setDeleteWhenUnloaded(true);
-  browser->StartingAddress = Module1::Config::current().homePage();
+  browser->StartingAddress = texts::Config::current().homePage();
   browser->show();
 }
 

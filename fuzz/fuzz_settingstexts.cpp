@@ -1,6 +1,6 @@
 // Fuzzes the texts read at start-up: a stored placement number and the user's configuration
 // file. Nothing may crash; every number text that reads back writes out the same number.
-#include "app/Config.h"
+#include "texts/Config.h"
 #include "toolkit/Failure.h"
 #include "toolkit/SettingsStore.h"
 
@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (toolkit::textToSingle(toolkit::singleToText(value)) != value) std::abort();
   } catch (const toolkit::Failure &) {
   }
-  QFile config(Module1::Config::userFilePath());
+  QFile config(texts::Config::userFilePath());
   if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
   config.write(bytes);
   config.close();
-  const Module1::Config loaded = Module1::Config::load();
+  const texts::Config loaded = texts::Config::load();
   (void)loaded.hasPasswordHash();
   return 0;
 }

@@ -1,7 +1,7 @@
 // Sets the sign-in password: reads it twice without echo (once from standard input when
 // that is not a terminal) and writes its Argon2id hash into the user's configuration.
 
-#include "app/Config.h"
+#include "texts/Config.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,14 +70,14 @@ int main(int argc, char *argv[]) {
   wipe(second);
   if (hashed != 0) return fail(QStringLiteral("ハッシュを計算できません（メモリ不足）。"));
 
-  const QString path = Module1::Config::userFilePath();
+  const QString path = texts::Config::userFilePath();
   QFile existing(path);
   QString text;
   if (existing.exists()) {
     if (!existing.open(QIODevice::ReadOnly)) return fail(QStringLiteral("%1 を読めません: %2").arg(path, existing.errorString()));
     text = QString::fromUtf8(existing.readAll());
   }
-  text = Module1::withIniValue(text, QStringLiteral("SignIn"), QStringLiteral("PasswordHash"),
+  text = texts::withIniValue(text, QStringLiteral("SignIn"), QStringLiteral("PasswordHash"),
                                QString::fromLatin1(hash));
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile out(path);

@@ -1,6 +1,6 @@
 // The configuration files and the tool that sets the password.
 
-#include "app/Config.h"
+#include "texts/Config.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QTest>
 
-using Module1::Config;
+using texts::Config;
 using namespace Qt::StringLiterals;
 
 class tst_Config : public QObject {
@@ -83,7 +83,7 @@ void tst_Config::settingOneValueKeepsTheRestOfTheFile_data() {
 void tst_Config::settingOneValueKeepsTheRestOfTheFile() {
   QFETCH(QString, before);
   QFETCH(QString, after);
-  QCOMPARE(Module1::withIniValue(before, u"SignIn"_s, u"PasswordHash"_s, u"new"_s), after);
+  QCOMPARE(texts::withIniValue(before, u"SignIn"_s, u"PasswordHash"_s, u"new"_s), after);
 }
 
 namespace {

@@ -1,11 +1,11 @@
 // The text loader's two ways of reading a number.
 
-#include "app/NumberReading.h"
+#include "texts/NumberReading.h"
 
 #include <QTest>
 
-using Module1::readLenient;
-using Module1::readStrict;
+using texts::readLenient;
+using texts::readStrict;
 
 class tst_NumberReading : public QObject {
   Q_OBJECT

@@ -1,6 +1,6 @@
 // The string-table text loader on a window with every kind of control.
 
-#include "app/Module1.h"
+#include "texts/ApplyResourceTexts.h"
 #include "toolkit/CommonControls.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Failure.h"

@@ -2,7 +2,7 @@
 // picks from the address list, toolbar clicks, resizing. The engine stands in for the page
 // loads: the test says when a navigation ends and what the page reports.
 
-#include "app/Config.h"
+#include "texts/Config.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
@@ -121,7 +121,7 @@ void tst_BrowserWindow::initTestCase() { toolkit::WebBrowser::setEngine(&engine_
 
 void tst_BrowserWindow::init() {
   home_ = std::make_unique<testsupport::ScratchHome>();
-  Module1::Config::setCurrent(Module1::Config::load());
+  texts::Config::setCurrent(texts::Config::load());
 }
 
 void tst_BrowserWindow::cleanup() {
@@ -408,7 +408,7 @@ void tst_BrowserWindow::toolbarButtonsDoWhatTheirKeysSay() {
   QFETCH(QString, config);
   QFETCH(QString, call);
   home_->writeConfig(config);
-  Module1::Config::setCurrent(Module1::Config::load());
+  texts::Config::setCurrent(texts::Config::load());
   frmBrowser &window = openLoaded();
   const qsizetype callsBefore = viewOf(window).calls().size();
   clickButton(window, button);

@@ -1,7 +1,6 @@
 // The launcher: its placement round trip, its shutdown walk and its six commands.
 
-#include "app/Config.h"
-#include "app/Module1.h"
+#include "texts/Config.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
@@ -93,7 +92,7 @@ class tst_Launcher : public QObject {
 void tst_Launcher::init() {
   toolkit::beginProgram();
   home_ = std::make_unique<testsupport::ScratchHome>();
-  Module1::Config::setCurrent(Module1::Config::load());
+  texts::Config::setCurrent(texts::Config::load());
   launcher_ = std::make_unique<frmMain>();
 }
 
@@ -225,7 +224,7 @@ void tst_Launcher::calculatorStartsThroughTheStarter() {
   QFETCH(bool, fails);
   QFETCH(QStringList, started);
   home_->writeConfig(u"[Launcher]\nCalculator=%1\n"_s.arg(configured));
-  Module1::Config::setCurrent(Module1::Config::load());
+  texts::Config::setCurrent(texts::Config::load());
   QList<QStringList> calls;
   toolkit::ProgramStarter::setCurrent(std::make_unique<RecordingStarter>(calls, fails));
   launcher_->show();

@@ -1,7 +1,7 @@
 // The picture viewer, driven through its menu bar as a user would, with the file dialogs
 // answered by a scripted chooser (and once by a person's keys in Qt's real dialog).
 
-#include "app/Config.h"
+#include "texts/Config.h"
 #include "forms/Form3.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
@@ -612,7 +612,7 @@ void tst_PictureViewer::reopenedViewerStartsFresh_data() {
 
 void tst_PictureViewer::reopenedViewerStartsFresh() {
   QFETCH(QString, closeBy);
-  Module1::Config::setCurrent(Module1::Config::load());
+  texts::Config::setCurrent(texts::Config::load());
   frmMain launcher;
   launcher.show();
   const QString file = fixture(u"a.gif"_s, gifOf(indexedPattern(16, 16)));

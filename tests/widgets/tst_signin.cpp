@@ -1,6 +1,6 @@
 // Start-up and the sign-in window, driven as a user would: typing, Enter, Esc, the close box.
 
-#include "app/Config.h"
+#include "texts/Config.h"
 #include "app/Module1.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
@@ -66,7 +66,7 @@ class tst_SignIn : public QObject {
 void tst_SignIn::init() {
   home_ = std::make_unique<testsupport::ScratchHome>();
   home_->writeConfig(u"[SignIn]\nPasswordHash=\"%1\"\n"_s.arg(testsupport::hashOf(u"opensesame"_s)));
-  Module1::Config::setCurrent(Module1::Config::load());
+  texts::Config::setCurrent(texts::Config::load());
 }
 
 void tst_SignIn::cleanup() {
@@ -200,7 +200,7 @@ void tst_SignIn::withoutAUsableHashNobodyGetsIn_data() {
 void tst_SignIn::withoutAUsableHashNobodyGetsIn() {
   QFETCH(QString, config);
   home_->writeConfig(config);
-  Module1::Config::setCurrent(Module1::Config::load());
+  texts::Config::setCurrent(texts::Config::load());
   testsupport::BoxSeen seen;
   runMain([&](QWidget *window) {
     typeInto(window, "txtPassword", u"opensesame"_s);
@@ -209,7 +209,7 @@ void tst_SignIn::withoutAUsableHashNobodyGetsIn() {
     window->close();
   });
   QVERIFY(seen.shown);
-  QVERIFY(seen.text.contains(Module1::Config::userFilePath()));
+  QVERIFY(seen.text.contains(texts::Config::userFilePath()));
   QCOMPARE(seen.title, BoxTitle);
   QVERIFY(!Module1::MainFormInstance);
 }

@@ -2,7 +2,7 @@
 // on 127.0.0.1: titles, a redirection, frames, a slow page, the toolbar, new windows,
 // downloads and a certificate error.
 
-#include "app/Config.h"
+#include "texts/Config.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
@@ -265,7 +265,7 @@ class tst_BrowserWeb : public QObject {
 
 void tst_BrowserWeb::init() {
   home_ = std::make_unique<testsupport::ScratchHome>();
-  Module1::Config::setCurrent(Module1::Config::load());
+  texts::Config::setCurrent(texts::Config::load());
 }
 
 void tst_BrowserWeb::cleanup() {
@@ -299,7 +299,7 @@ void tst_BrowserWeb::launcherOpensTheShippedHomePage() {
   auto *browser = dynamic_cast<frmBrowser *>(toolkit::Forms().last());
   QVERIFY(browser);
   waitForPage(*browser, u"Brenlow トップページ"_s);
-  const QString home = Module1::Config::current().homePage();
+  const QString home = texts::Config::current().homePage();
   QVERIFY2(home.startsWith(u"file:///"_s) && home.endsWith(u"/home/index.html"_s), qPrintable(home));
   QCOMPARE(listOf(*browser), QStringList{home});
   launcher.unload();

@@ -1,5 +1,6 @@
-#include "app/Module1.h"
-#include "app/NumberReading.h"
+#include "texts/ApplyResourceTexts.h"
+
+#include "texts/NumberReading.h"
 
 #include "toolkit/Failure.h"
 #include "toolkit/StepTolerant.h"
@@ -14,7 +15,7 @@ using toolkit::Collection;
 using toolkit::Prop;
 
 std::int16_t strict(const QString &text) {
-  const auto number = readStrict(text);
+  const auto number = texts::readStrict(text);
   if (!number) throw toolkit::Failure(toolkit::err::TypeMismatch, QStringLiteral("not a number"));
   return *number;
 }
@@ -62,10 +63,10 @@ void ApplyResourceTexts(toolkit::Window &window) {
     } else {
       // The number is reset before each reading, so none carries over.
       std::int16_t number = 0;
-      step([&] { number = readLenient(control->get(Prop::Tag)).value_or(0); });
+      step([&] { number = texts::readLenient(control->get(Prop::Tag)).value_or(0); });
       if (number > 0) step([&] { control->set(Prop::Caption, entry(number)); });
       number = 0;
-      step([&] { number = readLenient(control->get(Prop::ToolTipText)).value_or(0); });
+      step([&] { number = texts::readLenient(control->get(Prop::ToolTipText)).value_or(0); });
       if (number > 0) step([&] { control->set(Prop::ToolTipText, entry(number)); });
     }
   }

@@ -1,4 +1,4 @@
-#include "app/Config.h"
+#include "texts/Config.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <sodium.h>
 
-namespace Module1 {
+namespace texts {
 
 namespace {
 
@@ -169,4 +169,4 @@ QString withIniValue(const QString &text, const QString &section, const QString 
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-}  // namespace Module1
+}  // namespace texts

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace Module1 {
+namespace texts {
 
 // The whole text must be one decimal number (blanks around it and a sign allowed, a
 // fraction and an exponent too); the value is rounded half to even.
@@ -16,4 +16,4 @@ std::optional<std::int16_t> readStrict(const QString &text);
 // character that cannot continue it; no number at the start reads as 0.
 std::optional<std::int16_t> readLenient(const QString &text);
 
-}  // namespace Module1
+}  // namespace texts

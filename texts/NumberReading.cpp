@@ -1,9 +1,9 @@
-#include "app/NumberReading.h"
+#include "texts/NumberReading.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace Module1 {
+namespace texts {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::optional<std::int16_t> readLenient(const QString &text) {
   return toInt16(compact.left(end));
 }
 
-}  // namespace Module1
+}  // namespace texts

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace Module1 {
+namespace texts {
 
 class Config {
  public:
@@ -44,4 +44,4 @@ class Config {
 QString withIniValue(const QString &text, const QString &section, const QString &key,
                      const QString &value);
 
-}  // namespace Module1
+}  // namespace texts
