@@ -2,6 +2,7 @@
 
 #include "forms/frmLogin.h"
 #include "forms/frmMain.h"
+#include "toolkit/Program.h"
 #include "toolkit/Window.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@ namespace Module1 {
 std::unique_ptr<frmMain> MainFormInstance;
 
 void Main() {
-  toolkit::beginProgram();
+  toolkit::Program::begin();
   {
     // One fresh sign-in window per run, released when Main returns.
     auto login = std::make_unique<frmLogin>();
@@ -28,7 +29,7 @@ void Main() {
 
 void Shutdown() {
   MainFormInstance.reset();
-  toolkit::destroySharedInstances();
+  toolkit::Program::destroySharedInstances();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -1,5 +1,5 @@
 #include "app/Module1.h"
-#include "toolkit/Window.h"
+#include "toolkit/Program.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -25,7 +25,7 @@ int main(int argc, char *argv[]) {
   });
 
   Module1::Main();
-  const int code = toolkit::runEventLoop();
+  const int code = toolkit::Program::runEventLoop();
   Module1::Shutdown();
   return code;
 }

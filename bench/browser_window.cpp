@@ -6,6 +6,7 @@
 #include "bench/browser_memory.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
+#include "toolkit/Program.h"
 #include "toolkit/Window.h"
 
 #include <QApplication>

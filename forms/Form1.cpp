@@ -2,6 +2,7 @@
 
 #include "toolkit/Colors.h"
 #include "toolkit/Font.h"
+#include "toolkit/Layout.h"
 
 #include <QImage>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "forms/Form2.h"
 
 #include "toolkit/Colors.h"
+#include "toolkit/Layout.h"
 
 #include <cstdint>
 

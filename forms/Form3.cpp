@@ -2,6 +2,7 @@
 
 #include "toolkit/Colors.h"
 #include "toolkit/Failure.h"
+#include "toolkit/Layout.h"
 #include "toolkit/Picture.h"
 #include "toolkit/StepTolerant.h"
 #include "toolkit/System.h"

@@ -3,6 +3,7 @@
 #include "texts/Config.h"
 #include "texts/ApplyResourceTexts.h"
 #include "toolkit/Failure.h"
+#include "toolkit/Layout.h"
 #include "toolkit/StepTolerant.h"
 
 #include <QImage>

@@ -3,6 +3,7 @@
 #include "texts/Config.h"
 #include "texts/ApplyResourceTexts.h"
 #include "toolkit/Colors.h"
+#include "toolkit/Layout.h"
 #include "toolkit/System.h"
 
 using namespace toolkit;

@@ -8,6 +8,8 @@
 #include "forms/frmBrowser.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Failure.h"
+#include "toolkit/Layout.h"
+#include "toolkit/Program.h"
 #include "toolkit/ProgramStarter.h"
 #include "toolkit/SettingsStore.h"
 #include "toolkit/System.h"
@@ -29,7 +31,7 @@ struct PlacementRow {
   double (Window::*get)();
   void (Window::*set)(double);
 };
-const PlacementRow Placement[] = {
+const PlacementRow StoredPlacement[] = {
     {u"MainLeft"_s, 1000, &Window::left, &Window::setLeft},
     {u"MainTop"_s, 1000, &Window::top, &Window::setTop},
     {u"MainWidth"_s, 6500, &Window::width, &Window::setWidth},
@@ -86,7 +88,7 @@ void frmMain::createControls(Layout &layout) {
 
 void frmMain::Form_Load() {
   Module1::ApplyResourceTexts(*this);
-  for (const PlacementRow &row : Placement) {
+  for (const PlacementRow &row : StoredPlacement) {
     const QString text = GetSetting(AppTitle, Section, row.key, singleToText(row.defaultValue));
     // A hand-edited text that is no number, or a size the window cannot take, gives way
     // to the default rather than stopping the launcher.
@@ -104,7 +106,7 @@ void frmMain::Form_Unload(std::int16_t &) {
     if (i < Forms().count()) Forms().at(i)->unload();
   if (windowState() == WindowState::Minimized) return;
   try {
-    for (const PlacementRow &row : Placement)
+    for (const PlacementRow &row : StoredPlacement)
       SaveSetting(AppTitle, Section, row.key, singleToText(float((this->*row.get)())));
   } catch (const Failure &) {
     MsgBox(u"ウィンドウの位置と大きさを保存できませんでした。\n%1 に書き込めません。"_s.arg(settingsFilePath(AppTitle)),

@@ -1,8 +1,10 @@
 #include "texts/ApplyResourceTexts.h"
 
 #include "texts/NumberReading.h"
+#include "toolkit/Control.h"
 
 #include "toolkit/Failure.h"
+#include "toolkit/Font.h"
 #include "toolkit/StepTolerant.h"
 #include "toolkit/StringTable.h"
 #include "toolkit/Window.h"

@@ -1,6 +1,7 @@
 #include "toolkit/Control.h"
 
 #include "toolkit/Failure.h"
+#include "toolkit/Font.h"
 #include "toolkit/Twips.h"
 #include "toolkit/Window.h"
 
@@ -24,6 +25,8 @@ Control::Control(Window &window, const Row &row)
       tag_(row.tag) {
   setObjectName(index_ < 0 ? name_ : QStringLiteral("%1(%2)").arg(name_).arg(index_));
 }
+
+Window &Control::window() const { return *window_; }
 
 Control::~Control() {
   if (window_) window_->forget(this);

@@ -2,18 +2,19 @@
 // Base of every control: a name from the layout, a kind name, a tag, a twips rectangle,
 // and the by-name properties the text loader reaches. A property the kind lacks fails.
 
-#include "toolkit/Font.h"
-
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class QWidget;
 
 namespace toolkit {
 
+class Font;
 class Window;
+using FontPtr = std::shared_ptr<Font>;
 
 // The properties reached by name.
 enum class Prop { Tag, Caption, ToolTipText, Text };
@@ -51,7 +52,7 @@ class Control : public QObject {
   const QString &name() const { return name_; }
   int index() const { return index_; }
   int tabIndex() const { return tabIndex_; }
-  Window &window() const { return *window_; }
+  Window &window() const;
 
   // "Label", "Menu", "TabStrip", "Toolbar", "ListView" for those kinds; another name otherwise.
   virtual QString kindName() const = 0;
@@ -59,6 +60,9 @@ class Control : public QObject {
   virtual QWidget *widget() const { return nullptr; }
   // Whether the control can take the focus by the Tab key.
   virtual bool takesFocus() const { return false; }
+  // The widget of the next control in tab order that takes the focus; a control with an
+  // access key of its own but no focus (a label) hands the key on to it.
+  virtual void handAccessKeyTo(QWidget *next) { (void)next; }
 
   QString tag() const { return tag_; }
   void setTag(const QString &tag) { tag_ = tag; }

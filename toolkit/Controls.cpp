@@ -55,7 +55,7 @@ void Label::setForeColor(std::uint32_t color) { setRole(label_, QPalette::Window
 
 void Label::setAlignment(Qt::Alignment alignment) { label_->setAlignment(alignment); }
 
-void Label::setBuddy(QWidget *buddy) { label_->setBuddy(buddy); }
+void Label::handAccessKeyTo(QWidget *next) { label_->setBuddy(next); }
 
 // CommandButton -------------------------------------------------------------------------
 

@@ -32,7 +32,7 @@ class Label : public Control {
   void setBackColor(std::uint32_t color);
   void setForeColor(std::uint32_t color);
   void setAlignment(Qt::Alignment alignment);
-  void setBuddy(QWidget *buddy);
+  void handAccessKeyTo(QWidget *next) override;
 
  private:
   QPointer<QLabel> label_;

@@ -38,6 +38,6 @@ class Font : public QObject {
   bool named_ = false;
 };
 
-using FontPtr = std::shared_ptr<Font>;
+using FontPtr = std::shared_ptr<Font>;  // also declared where only the pointer is needed
 
 }  // namespace toolkit

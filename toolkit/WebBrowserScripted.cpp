@@ -14,6 +14,8 @@ ScriptedWebView::ScriptedWebView(WebEngineViewHost &host, QWidget *parent)
 
 ScriptedWebView::~ScriptedWebView() { delete widget_.data(); }
 
+QWidget *ScriptedWebView::widget() const { return widget_; }
+
 void ScriptedWebView::load(const QUrl &address) {
   calls_ << u"load "_s + address.toString();
   pending_ = Pending::Load;

@@ -16,7 +16,7 @@ class ScriptedWebView : public WebEngineView {
   ScriptedWebView(WebEngineViewHost &host, QWidget *parent);
   ~ScriptedWebView() override;
 
-  QWidget *widget() const override { return widget_; }
+  QWidget *widget() const override;
   void load(const QUrl &address) override;
   bool canGoBack() const override { return index_ > 0; }
   bool canGoForward() const override { return index_ + 1 < int(history_.size()); }

@@ -3,31 +3,27 @@
 // the controls are made from the layout table, then Form_Load runs. Unload destroys the
 // controls; a later show loads the window afresh. Geometry is in twips, of the outer frame.
 
-#include "toolkit/Control.h"
-#include "toolkit/Controls.h"
-#include "toolkit/Font.h"
+#include "toolkit/FormFrame.h"
+#include "toolkit/Placement.h"
 
-#include <QMargins>
-#include <QWidget>
 #include <QObject>
-#include <QPoint>
 #include <QPointer>
-#include <QSize>
-#include <array>
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class QEventLoop;
 class QMenuBar;
 class QWidget;
 
 namespace toolkit {
 
+class CommandButton;
+class Control;
+class Font;
 class Layout;
-class FormFrame;
-class ClientArea;
+using FontPtr = std::shared_ptr<Font>;
 
 enum class WindowState { Normal, Minimized, Maximized };
 enum class Border { FixedSingle, Sizable, FixedDialog };
@@ -50,7 +46,7 @@ struct WindowLayout {
   double fontSize = 0;  // points; 0 keeps the application's size
 };
 
-class Window : public QObject {
+class Window : public QObject, private FrameOwner {
   Q_OBJECT
  public:
   explicit Window(WindowLayout layout);
@@ -58,21 +54,22 @@ class Window : public QObject {
 
   bool isLoaded() const { return frame_ != nullptr; }
 
-  QString caption() const;
+  QString caption() const { return caption_; }
   void setCaption(const QString &caption);
   QString tag() const { return tag_; }
   void setTag(const QString &tag) { tag_ = tag; }
   FontPtr font() const { return font_; }
 
   // The outer frame in screen twips. Reading or setting one on an unloaded window loads it.
-  double left();
-  double top();
-  double width();
-  double height();
-  void setLeft(double twips);
-  void setTop(double twips);
-  void setWidth(double twips);   // a size the window cannot take fails
-  void setHeight(double twips);
+  double left() { return outer(Placement::Edge::Left); }
+  double top() { return outer(Placement::Edge::Top); }
+  double width() { return outer(Placement::Edge::Width); }
+  double height() { return outer(Placement::Edge::Height); }
+  void setLeft(double twips) { setOuter(Placement::Edge::Left, twips); }
+  void setTop(double twips) { setOuter(Placement::Edge::Top, twips); }
+  // A size the window cannot take fails.
+  void setWidth(double twips) { setOuter(Placement::Edge::Width, twips); }
+  void setHeight(double twips) { setOuter(Placement::Edge::Height, twips); }
   double clientWidth();
   double clientHeight();
   WindowState windowState();
@@ -90,15 +87,15 @@ class Window : public QObject {
   // The object deletes itself once unloaded: for windows nobody keeps a reference to.
   void setDeleteWhenUnloaded(bool on) { deleteWhenUnloaded_ = on; }
 
-  const std::vector<Control *> &controls() const { return controls_; }
+  const std::vector<Control *> &controls() const override { return controls_; }
   QWidget *frame() const;
   QWidget *client() const;
   QMenuBar *menuBar();
 
-  void setDefaultButton(CommandButton *button) { defaultButton_ = button; }
-  void setCancelButton(CommandButton *button) { cancelButton_ = button; }
-  CommandButton *defaultButton() const { return defaultButton_; }
-  CommandButton *cancelButton() const { return cancelButton_; }
+  void setDefaultButton(CommandButton *button);
+  void setCancelButton(CommandButton *button);
+  CommandButton *defaultButton() const override;
+  CommandButton *cancelButton() const override;
 
  Q_SIGNALS:
   void hiddenOrUnloaded();
@@ -111,95 +108,42 @@ class Window : public QObject {
   virtual void Form_Resize() {}
 
  private:
-  friend class FormFrame;
-  friend class ClientArea;
-  friend class Layout;
-  friend void End();
   friend class Control;
+  friend class Layout;
+  friend class Program;
+
+  // FrameOwner
+  bool frameCloseRequested() override;
+  void frameHidden(const QWidget *frame) override;
+  void frameMeasured(bool newNativeWindow) override;
+  void clientResized() override;
 
   void registerControl(Control *control) { controls_.push_back(control); }
   void forget(Control *control);
   void finishLayout();
-  void onFrameResized();
-  void onFrameMarginsKnown();
-  void applyRequestedGeometry();
+  void startPosition();
+  void mapFrame();
+  Placement::Frame measure() const;
+  void place(const Placement::Geometry &geometry);
+  double outer(Placement::Edge edge);
+  void setOuter(Placement::Edge edge, double twips);
   void destroyFrame();
-  void keepOutOfTaskbar(bool mapped);
-  QMargins assumedMargins() const;
-  enum class Edge { Left, Top, Width, Height };
-  int outerPixels(Edge edge) const;
-  double remembered(Edge edge, int pixels) const;
-  double outer(Edge edge);
-  void setOuter(Edge edge, double twips);
-  QSize outerExtra() const;
+  // Ends at once, without Form_Unload (the program ends).
+  void vanish();
 
   WindowLayout layout_;
   QString caption_;
   QString tag_;
   FontPtr font_;
-  QPointer<QWidget> frame_;  // a FormFrame
+  QPointer<FormFrame> frame_;
   QWidget *client_ = nullptr;
   QMenuBar *menuBar_ = nullptr;
   std::vector<Control *> controls_;
   QPointer<CommandButton> defaultButton_;
   QPointer<CommandButton> cancelButton_;
-  std::vector<QEventLoop *> modalLoops_;
-  // Outer geometry asked for before the window manager told the frame's size.
-  std::optional<QPoint> requestedOuterPos_;
-  std::optional<QPoint> requestedClientPos_;
-  std::optional<QSize> requestedOuterSize_;
-  QMargins appliedMargins_;
-  bool marginsKnown_ = false;
+  Placement placement_;
   bool firstShowDone_ = false;
   bool deleteWhenUnloaded_ = false;
-  std::array<std::pair<double, bool>, 4> setTwips_{};
 };
-
-// Makes a window's controls from its layout table: add() makes one control and binds it
-// to the window's member.
-class Layout {
- public:
-  explicit Layout(Window &window) : window_(window) {}
-
-  template <class T>
-  T *add(QPointer<T> &member, const Row &row, Control *container = nullptr) {
-    T *control = new T(window_, row, parentFor(container));
-    window_.registerControl(control);
-    member = control;
-    return control;
-  }
-
- private:
-  QWidget *parentFor(Control *container) const;
-  Window &window_;
-};
-
-// Keeps the one shared instance of each window class that asks for one, until shutdown.
-void keepSharedInstance(std::unique_ptr<Window> window);
-void destroySharedInstances();
-
-// The shared instance of a window class, created on first use.
-template <class T>
-T &SharedInstance() {
-  static T *instance = nullptr;
-  if (!instance) {
-    auto created = std::make_unique<T>();
-    instance = created.get();
-    keepSharedInstance(std::move(created));
-  }
-  return *instance;
-}
-
-// The loaded windows, in load order (index 0 first).
-const QList<Window *> &Forms();
-
-// Ends the program at once: no further handler runs, Form_Unload included; every window vanishes.
-void End();
-bool hasEnded();
-// Marks the start of a run: windows may load again after an earlier End().
-void beginProgram();
-
-// Runs the event loop for as long as any window is loaded; returns the exit code.
-int runEventLoop();
 
 }  // namespace toolkit

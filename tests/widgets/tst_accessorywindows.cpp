@@ -5,6 +5,8 @@
 #include "forms/Form2.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
+#include "toolkit/Font.h"
+#include "toolkit/Program.h"
 #include "toolkit/Twips.h"
 #include "toolkit/Window.h"
 
@@ -126,7 +128,7 @@ void tst_AccessoryWindows::opensModallyAboveTheLauncher() {
     QWidget *exit = launcher_->Command1->widget();
     QTest::mouseClick(launcher_->frame()->windowHandle(), Qt::LeftButton, {},
                       exit->mapTo(launcher_->frame(), exit->rect().center()));
-    launcherBlocked = !toolkit::hasEnded() && opened.isLoaded() && window->isVisible();
+    launcherBlocked = !toolkit::Program::hasEnded() && opened.isLoaded() && window->isVisible();
   });
   QVERIFY(ran);
   QVERIFY(modal);

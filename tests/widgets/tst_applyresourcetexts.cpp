@@ -4,6 +4,8 @@
 #include "toolkit/CommonControls.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Failure.h"
+#include "toolkit/Font.h"
+#include "toolkit/Layout.h"
 #include "toolkit/StringTable.h"
 #include "toolkit/Window.h"
 

@@ -6,6 +6,7 @@
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
+#include "toolkit/Program.h"
 #include "toolkit/WebBrowser.h"
 #include "toolkit/WebBrowserScripted.h"
 #include "toolkit/Window.h"

@@ -5,6 +5,7 @@
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/Failure.h"
+#include "toolkit/Program.h"
 #include "toolkit/ProgramStarter.h"
 #include "toolkit/SettingsStore.h"
 #include "toolkit/WebBrowser.h"
@@ -90,7 +91,7 @@ class tst_Launcher : public QObject {
 };
 
 void tst_Launcher::init() {
-  toolkit::beginProgram();
+  toolkit::Program::begin();
   home_ = std::make_unique<testsupport::ScratchHome>();
   texts::Config::setCurrent(texts::Config::load());
   launcher_ = std::make_unique<frmMain>();
@@ -147,7 +148,7 @@ void tst_Launcher::minimisedCloseAndExitButtonWriteNothing() {
     launcher_->frame()->close();
   } else {
     button(*launcher_, "Command1")->click();
-    QVERIFY(toolkit::hasEnded());
+    QVERIFY(toolkit::Program::hasEnded());
   }
   QVERIFY(!launcher_->isLoaded());
   QCOMPARE(storedPlacement(), (QStringList{"30", "absent", "absent", "absent"}));

@@ -7,6 +7,7 @@
 #include "tests/support/TestSupport.h"
 #include "toolkit/CommonDialog.h"
 #include "toolkit/Picture.h"
+#include "toolkit/Program.h"
 #include "toolkit/Window.h"
 
 #include <QAbstractScrollArea>
@@ -292,7 +293,7 @@ void tst_PictureViewer::initTestCase() {
 }
 
 void tst_PictureViewer::init() {
-  toolkit::beginProgram();
+  toolkit::Program::begin();
   home_ = std::make_unique<testsupport::ScratchHome>();
   dir_ = std::make_unique<QTemporaryDir>();
   script_ = DialogScript{};

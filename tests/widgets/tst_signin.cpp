@@ -4,6 +4,7 @@
 #include "app/Module1.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
+#include "toolkit/Program.h"
 #include "toolkit/SettingsStore.h"
 #include "toolkit/System.h"
 #include "toolkit/Window.h"
@@ -160,7 +161,7 @@ void tst_SignIn::waysOutEndTheProgram() {
     if (way == "close") window->close();
   });
   QVERIFY(!Module1::MainFormInstance);
-  QVERIFY(toolkit::hasEnded());
+  QVERIFY(toolkit::Program::hasEnded());
   QVERIFY(toolkit::Forms().isEmpty());
   QVERIFY(!QFile::exists(toolkit::settingsFilePath(u"brenlowtool"_s)));
 }

@@ -7,6 +7,7 @@
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/CommonDialog.h"
+#include "toolkit/Program.h"
 #include "toolkit/WebBrowser.h"
 #include "toolkit/Window.h"
 

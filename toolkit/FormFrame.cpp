@@ -1,0 +1,108 @@
+#include "toolkit/FormFrame.h"
+
+#include "toolkit/Control.h"
+#include "toolkit/Controls.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QWindow>
+
+namespace toolkit {
+
+namespace {
+// Frame extents the window manager reported last.
+QMargins g_lastKnownMargins;
+}  // namespace
+
+FormFrame::FormFrame(FrameOwner &owner, Qt::WindowFlags flags) : QWidget(nullptr, flags), owner_(owner) {}
+
+QMargins FormFrame::margins() const {
+  if (isVisible() && windowHandle()) {
+    const QMargins measured = windowHandle()->frameMargins();
+    if (!measured.isNull()) return measured;
+  }
+  return g_lastKnownMargins;
+}
+
+void FormFrame::closeEvent(QCloseEvent *event) {
+  if (owner_.frameCloseRequested()) return event->accept();
+  // Unloading deletes this frame later; the close itself must not hide it twice.
+  event->ignore();
+}
+
+void FormFrame::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  noteMargins();
+}
+
+void FormFrame::moveEvent(QMoveEvent *event) {
+  QWidget::moveEvent(event);
+  noteMargins();
+}
+
+void FormFrame::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  noteMargins();
+}
+
+void FormFrame::hideEvent(QHideEvent *event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) owner_.frameHidden(this);
+}
+
+void FormFrame::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) noteMargins();
+}
+
+void FormFrame::keyPressEvent(QKeyEvent *event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if (auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget()); focused && isAncestorOf(focused))
+      return focused->click();
+    if (CommandButton *button = owner_.defaultButton()) return button->press();
+  } else if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (CommandButton *button = owner_.cancelButton()) return button->press();
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void FormFrame::noteMargins() {
+  if (!isVisible() || !windowHandle()) return;
+  const QMargins measured = windowHandle()->frameMargins();
+  if (measured.isNull()) return;
+  g_lastKnownMargins = measured;
+  const bool newNativeWindow = measuredWindow_ != winId();
+  measuredWindow_ = winId();
+  owner_.frameMeasured(newNativeWindow);
+}
+
+ClientArea::ClientArea(FrameOwner &owner, QWidget *parent) : QWidget(parent), owner_(owner) {}
+
+void ClientArea::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  const std::vector<Control *> &controls = owner_.controls();
+  int top = 0;
+  for (Control *control : controls) {
+    QWidget *widget = control->widget();
+    if (!widget || widget->parentWidget() != this || !widget->isVisibleTo(this)) continue;
+    if (control->align() == Align::Top) {
+      widget->setGeometry(0, top, width(), widget->height());
+      top += widget->height();
+    }
+  }
+  int bottom = height();
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+    QWidget *widget = (*it)->widget();
+    if (!widget || widget->parentWidget() != this) continue;
+    if ((*it)->align() == Align::Bottom) {
+      bottom -= widget->height();
+      widget->setGeometry(0, bottom, width(), widget->height());
+    }
+  }
+  owner_.clientResized();
+}
+
+}  // namespace toolkit

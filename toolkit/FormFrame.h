@@ -1,0 +1,71 @@
+#pragma once
+// The widgets that show a loaded window: the top-level frame, which hands the close box,
+// Enter and Esc, hiding and the window manager's margins to the window it shows, and the
+// client area, which docks top- and bottom-aligned controls at full width.
+
+#include <QMargins>
+#include <QWidget>
+#include <vector>
+
+namespace toolkit {
+
+class CommandButton;
+class Control;
+
+// What a frame asks of the window it shows.
+class FrameOwner {
+ public:
+  // The close box, the system menu or Alt+F4; true lets the frame close by itself.
+  virtual bool frameCloseRequested() = 0;
+  // The frame was hidden by the program (not by the window manager).
+  virtual void frameHidden(const QWidget *frame) = 0;
+  // The window manager has framed the window; newNativeWindow the first time for each
+  // native window (a web view makes the native window anew).
+  virtual void frameMeasured(bool newNativeWindow) = 0;
+  // The client area has its new size and its docked controls their places.
+  virtual void clientResized() = 0;
+  virtual const std::vector<Control *> &controls() const = 0;
+  // Enter presses the focused command button, else this one; Esc the cancel one.
+  virtual CommandButton *defaultButton() const = 0;
+  virtual CommandButton *cancelButton() const = 0;
+
+ protected:
+  ~FrameOwner() = default;
+};
+
+class FormFrame : public QWidget {
+ public:
+  FormFrame(FrameOwner &owner, Qt::WindowFlags flags);
+
+  // The window manager's frame around this window: measured once it is shown, else the last
+  // one any window measured (a good guess for a window not yet mapped).
+  QMargins margins() const;
+
+ protected:
+  void closeEvent(QCloseEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void moveEvent(QMoveEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  void hideEvent(QHideEvent *event) override;
+  void changeEvent(QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  void noteMargins();
+
+  FrameOwner &owner_;
+  WId measuredWindow_ = 0;
+};
+
+class ClientArea : public QWidget {
+ public:
+  ClientArea(FrameOwner &owner, QWidget *parent);
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  FrameOwner &owner_;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,15 @@
+#pragma once
+// The window-manager hints Qt has no call for, sent over the X connection; nothing happens
+// on other platforms.
+
+class QWidget;
+
+namespace toolkit::x11 {
+
+// Keeps a top-level window out of the task bar: as a property before the window is mapped,
+// and as a request to the window manager once it has framed it (Qt rewrites the property
+// when it maps the window, and a window made anew has lost it).
+void setSkipTaskbar(QWidget *window);
+void requestSkipTaskbar(QWidget *window);
+
+}  // namespace toolkit::x11
