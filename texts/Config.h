@@ -40,8 +40,4 @@ class Config {
   QStringList calculator_;
 };
 
-// The text of an INI file with one key set, everything else (comments included) kept.
-QString withIniValue(const QString &text, const QString &section, const QString &key,
-                     const QString &value);
-
 }  // namespace texts

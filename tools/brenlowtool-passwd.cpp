@@ -2,6 +2,7 @@
 // that is not a terminal) and writes its Argon2id hash into the user's configuration.
 
 #include "texts/Config.h"
+#include "texts/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,8 +78,9 @@ int main(int argc, char *argv[]) {
     if (!existing.open(QIODevice::ReadOnly)) return fail(QStringLiteral("%1 を読めません: %2").arg(path, existing.errorString()));
     text = QString::fromUtf8(existing.readAll());
   }
-  text = texts::withIniValue(text, QStringLiteral("SignIn"), QStringLiteral("PasswordHash"),
-                               QString::fromLatin1(hash));
+  texts::IniFile ini(text);
+  ini.setValue(QStringLiteral("SignIn"), QStringLiteral("PasswordHash"), QString::fromLatin1(hash));
+  text = ini.text();
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())

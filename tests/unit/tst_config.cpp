@@ -19,8 +19,6 @@ class tst_Config : public QObject {
   void relativeAddressesAreFilesBesideTheirConfig();
   void passwordComparisonIsExact_data();
   void passwordComparisonIsExact();
-  void settingOneValueKeepsTheRestOfTheFile_data();
-  void settingOneValueKeepsTheRestOfTheFile();
   void passwordToolWritesOnlyAHash();
   void passwordToolRefusesAnEmptyPassword();
 };
@@ -64,26 +62,6 @@ void tst_Config::passwordComparisonIsExact() {
   const testsupport::ScratchHome home;
   home.writeConfig(u"[SignIn]\nPasswordHash=%1\n"_s.arg(testsupport::hashOf(u"pässword ﾛｸﾞｵﾝ"_s)));
   QCOMPARE(Config::load().passwordMatches(typed), accepted);
-}
-
-void tst_Config::settingOneValueKeepsTheRestOfTheFile_data() {
-  QTest::addColumn<QString>("before");
-  QTest::addColumn<QString>("after");
-  QTest::newRow("replaces the key in its section")
-      << "; mine\n[SignIn]\nPasswordHash=old\n[Launcher]\nHomePage=x\n"
-      << "; mine\n[SignIn]\nPasswordHash=\"new\"\n[Launcher]\nHomePage=x\n";
-  QTest::newRow("adds the key to an existing section")
-      << "[SignIn]\nOther=1\n[Launcher]\nHomePage=x\n"
-      << "[SignIn]\nOther=1\nPasswordHash=\"new\"\n[Launcher]\nHomePage=x\n";
-  QTest::newRow("same key in another section stays") << "[Other]\nPasswordHash=keep\n"
-                                                     << "[Other]\nPasswordHash=keep\n\n[SignIn]\nPasswordHash=\"new\"\n";
-  QTest::newRow("empty file") << "" << "[SignIn]\nPasswordHash=\"new\"\n";
-}
-
-void tst_Config::settingOneValueKeepsTheRestOfTheFile() {
-  QFETCH(QString, before);
-  QFETCH(QString, after);
-  QCOMPARE(texts::withIniValue(before, u"SignIn"_s, u"PasswordHash"_s, u"new"_s), after);
 }
 
 namespace {

@@ -1,0 +1,77 @@
+// The one INI grammar of the configuration: what a hand-edited file reads as, and what
+// setting one value leaves of it; a value set reads back as set.
+
+#include "texts/IniFile.h"
+
+#include <QTest>
+
+using texts::IniFile;
+using namespace Qt::StringLiterals;
+
+class tst_IniFile : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void reading_data();
+  void reading();
+  void settingOneValueKeepsTheRestOfTheFile_data();
+  void settingOneValueKeepsTheRestOfTheFile();
+};
+
+void tst_IniFile::reading_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<std::optional<QString>>("value");  // of [SignIn] PasswordHash
+  using V = std::optional<QString>;
+  QTest::newRow("plain") << u"[SignIn]\nPasswordHash=h\n"_s << V(u"h"_s);
+  QTest::newRow("names in any case, blanks around") << u"[ signin ]\n  passwordhash =  h  \n"_s << V(u"h"_s);
+  QTest::newRow("Windows line ends") << u"[SignIn]\r\nPasswordHash=h\r\n"_s << V(u"h"_s);
+  QTest::newRow("quotes around the whole value go") << u"[SignIn]\nPasswordHash=\"a, b; c\"\n"_s << V(u"a, b; c"_s);
+  QTest::newRow("quotes inside stay") << u"[SignIn]\nPasswordHash=x \"a\" \"b\"\n"_s << V(u"x \"a\" \"b\""_s);
+  QTest::newRow("the last line of a key counts") << u"[SignIn]\nPasswordHash=1\nPasswordHash=2\n"_s << V(u"2"_s);
+  QTest::newRow("a section met twice is one") << u"[SignIn]\nA=1\n[B]\n[SignIn]\nPasswordHash=h\n"_s << V(u"h"_s);
+  QTest::newRow("an empty value is a value") << u"[SignIn]\nPasswordHash=\n"_s << V(u""_s);
+  QTest::newRow("comments are no keys") << u"[SignIn]\n;PasswordHash=h\n# PasswordHash=h\n"_s << V();
+  QTest::newRow("another section's key is not it") << u"[Other]\nPasswordHash=h\n"_s << V();
+  QTest::newRow("no section is no section") << u"PasswordHash=h\n"_s << V();
+  QTest::newRow("a line without = is skipped") << u"[SignIn]\nPasswordHash\n=h\n"_s << V();
+}
+
+void tst_IniFile::reading() {
+  QFETCH(QString, text);
+  QFETCH(std::optional<QString>, value);
+  QCOMPARE(IniFile(text).value(u"SignIn"_s, u"PasswordHash"_s), value);
+}
+
+void tst_IniFile::settingOneValueKeepsTheRestOfTheFile_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("after");
+  QTest::newRow("replaces the key in its section")
+      << "; mine\n[SignIn]\nPasswordHash=old\n[Launcher]\nHomePage=x\n"
+      << "; mine\n[SignIn]\nPasswordHash=\"new\"\n[Launcher]\nHomePage=x\n";
+  QTest::newRow("adds the key to an existing section")
+      << "[SignIn]\nOther=1\n[Launcher]\nHomePage=x\n"
+      << "[SignIn]\nOther=1\nPasswordHash=\"new\"\n[Launcher]\nHomePage=x\n";
+  QTest::newRow("same key in another section stays") << "[Other]\nPasswordHash=keep\n"
+                                                     << "[Other]\nPasswordHash=keep\n\n[SignIn]\nPasswordHash=\"new\"\n";
+  QTest::newRow("empty file") << "" << "[SignIn]\nPasswordHash=\"new\"\n";
+  QTest::newRow("a key in another case is the same key, replaced once")
+      << "[signin]\npasswordhash = old\n" << "[signin]\nPasswordHash=\"new\"\n";
+  QTest::newRow("of two lines, the one that counts is replaced")
+      << "[SignIn]\nPasswordHash=1\nPasswordHash=2\n" << "[SignIn]\nPasswordHash=1\nPasswordHash=\"new\"\n";
+  QTest::newRow("added behind the section's last line, not its trailing blank")
+      << "[SignIn]\nOther=1\n\n[Launcher]\n" << "[SignIn]\nOther=1\nPasswordHash=\"new\"\n\n[Launcher]\n";
+  QTest::newRow("a commented-out key stays a comment")
+      << "[SignIn]\n;PasswordHash=old\n" << "[SignIn]\n;PasswordHash=old\nPasswordHash=\"new\"\n";
+}
+
+void tst_IniFile::settingOneValueKeepsTheRestOfTheFile() {
+  QFETCH(QString, before);
+  QFETCH(QString, after);
+  IniFile ini(before);
+  ini.setValue(u"SignIn"_s, u"PasswordHash"_s, u"new"_s);
+  QCOMPARE(ini.text(), after);
+  // What was written is what the reader now takes.
+  QCOMPARE(IniFile(ini.text()).value(u"SignIn"_s, u"PasswordHash"_s), std::optional<QString>(u"new"_s));
+}
+
+QTEST_GUILESS_MAIN(tst_IniFile)
+#include "tst_inifile.moc"
