@@ -1,10 +1,11 @@
 #include "forms/frmBrowser.h"
 
-#include "texts/Config.h"
 #include "texts/ApplyResourceTexts.h"
+#include "texts/Config.h"
 #include "toolkit/Failure.h"
 #include "toolkit/Layout.h"
 #include "toolkit/StepTolerant.h"
+#include "toolkit/System.h"
 
 #include <QImage>
 
@@ -77,6 +78,7 @@ void frmBrowser::createControls(Layout &layout) {
   connect(brwWebBrowser, &WebBrowser::NavigateComplete2, this, &frmBrowser::brwWebBrowser_NavigateComplete2);
   connect(brwWebBrowser, &WebBrowser::DownloadComplete, this, &frmBrowser::brwWebBrowser_DownloadComplete);
   connect(brwWebBrowser, &WebBrowser::NewWindow2, this, &frmBrowser::brwWebBrowser_NewWindow2);
+  connect(brwWebBrowser, &WebBrowser::EngineMissing, this, &frmBrowser::brwWebBrowser_EngineMissing);
   connect(timTimer, &Timer::Tick, this, &frmBrowser::timTimer_Timer);
   connect(tbToolBar, &Toolbar::ButtonClick, this, &frmBrowser::tbToolBar_ButtonClick);
 }
@@ -155,6 +157,12 @@ void frmBrowser::brwWebBrowser_NewWindow2(WebBrowser **target) {
   browser->setDeleteWhenUnloaded(true);
   browser->show();
   *target = browser->brwWebBrowser;
+}
+
+void frmBrowser::brwWebBrowser_EngineMissing(const QString &file, const QString &reason) {
+  MsgBox(u"Webページを表示する部品を読み込めなかったため、このウィンドウにはページを表示できません。\n\n"
+         u"部品: %1\n理由: %2\n\nブラウザ以外の機能はそのままお使いいただけます。"_s.arg(file, reason),
+         u"brenlowtool"_s);
 }
 
 // Not step-tolerant. Our control reads Busy and LocationName without failing; should one

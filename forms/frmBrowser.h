@@ -35,6 +35,7 @@ class frmBrowser : public toolkit::Window {
   void brwWebBrowser_NavigateComplete2();
   void brwWebBrowser_DownloadComplete();
   void brwWebBrowser_NewWindow2(toolkit::WebBrowser **target);
+  void brwWebBrowser_EngineMissing(const QString &file, const QString &reason);
   void timTimer_Timer();
   void tbToolBar_ButtonClick(const toolkit::ToolbarButton &button);
   // The steps of Click; a refused address fails out of them.

@@ -20,9 +20,10 @@ class QtFileChooser : public FileChooser {
   std::optional<QString> choose(const Request &request) override {
     const bool open = request.mode == Mode::Open;
     QFileDialog dialog(request.owner, open ? u"ファイルを開く"_s : u"名前を付けて保存"_s, request.folder);
-    // The descriptions already show their patterns; a replaced file is not asked about.
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
-                      QFileDialog::HideNameFilterDetails);
+    // The descriptions already show their patterns.
+    QFileDialog::Options options = QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
+    if (!request.confirmOverwrite) options |= QFileDialog::DontConfirmOverwrite;
+    dialog.setOptions(options);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     QStringList filters;

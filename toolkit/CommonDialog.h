@@ -29,6 +29,7 @@ class FileChooser {
     QList<FileType> types;  // the first one is selected
     QString fileName;       // offered in the name box
     QString folder;         // where the dialog starts
+    bool confirmOverwrite = false;  // a save over an existing file asks first
   };
 
   virtual ~FileChooser() = default;

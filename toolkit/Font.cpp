@@ -2,37 +2,26 @@
 
 #include "toolkit/Failure.h"
 
-#include <QFontDatabase>
-
 namespace toolkit {
 
 namespace {
 
-// Faces the layouts name that Linux desktops rarely have, and what stands in for them.
-// Fontconfig lists a Japanese face under its Japanese name in a Japanese locale and under
-// its Latin name otherwise, so both spellings are tried.
-struct Substitute {
-  const char16_t *face;
-  QStringList candidates;
-};
-
-QString installedFallback(const QString &face) {
-  static const Substitute table[] = {
-      {u"ＭＳ Ｐゴシック", {QStringLiteral("IPAPGothic"), QStringLiteral(u"IPA Pゴシック"),
-                          QStringLiteral("IPAGothic"), QStringLiteral(u"IPAゴシック"),
-                          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),
-                          QStringLiteral(u"VL Pゴシック")}},
-      {u"Abadi MT Condensed Light", {QStringLiteral("DejaVu Sans Condensed"),
-                                     QStringLiteral("Liberation Sans Narrow"),
-                                     QStringLiteral("Nimbus Sans Narrow")}},
-  };
-  const QStringList installed = QFontDatabase::families();
-  for (const auto &row : table) {
-    if (face != QString::fromUtf16(row.face)) continue;
-    for (const auto &candidate : row.candidates)
-      if (installed.contains(candidate)) return candidate;
-  }
-  return {};
+// Faces the layouts name that Linux desktops rarely have, and what stands in for them, for
+// Qt's font matching to try in turn. Fontconfig lists a Japanese face under its Japanese name
+// in a Japanese locale and under its Latin name otherwise, so both spellings are given.
+void substituteMissingFaces() {
+  static const bool done = [] {
+    QFont::insertSubstitutions(QStringLiteral(u"ＭＳ Ｐゴシック"),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral(u"IPA Pゴシック"),
+                                QStringLiteral("IPAGothic"), QStringLiteral(u"IPAゴシック"),
+                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),
+                                QStringLiteral(u"VL Pゴシック")});
+    QFont::insertSubstitutions(QStringLiteral("Abadi MT Condensed Light"),
+                               {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow"),
+                                QStringLiteral("Nimbus Sans Narrow")});
+    return true;
+  }();
+  (void)done;
 }
 
 }  // namespace
@@ -68,10 +57,9 @@ void Font::setWeight(int weight) {
 
 QFont Font::toQFont() const {
   QFont font = font_;
-  // Only a face named by a layout can be missing; asking the font database is not free.
-  if (named_ && !QFontDatabase::families().contains(font.family())) {
-    const QString fallback = installedFallback(font.family());
-    if (!fallback.isEmpty()) font.setFamilies({fallback});
+  if (named_) {
+    substituteMissingFaces();
+    // A condensed face asked for by name stays condensed in whatever stands in for it.
     if (font.family().contains(QLatin1String("Condensed"))) font.setStretch(QFont::Condensed);
   }
   return font;

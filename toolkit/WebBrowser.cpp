@@ -2,13 +2,11 @@
 
 #include "toolkit/CommonDialog.h"
 #include "toolkit/Failure.h"
-#include "toolkit/System.h"
 #include "toolkit/Window.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPluginLoader>
 #include <QStandardPaths>
 #include <QTimer>
@@ -94,8 +92,9 @@ WebBrowser::WebBrowser(Window &window, const Row &row, QWidget *parent)
   } else {
     if (!engine) error = source().error;
     host_->setFocusPolicy(Qt::StrongFocus);
-    // Shown once the window is up, so that the box explains the empty page area.
-    QTimer::singleShot(0, this, [this, error] { reportMissingEngine(error); });
+    // Told once the window is up, so that its message explains the empty page area.
+    const QString file = source().failedFile.isEmpty() ? PluginName : source().failedFile;
+    QTimer::singleShot(0, this, [this, file, error] { Q_EMIT EngineMissing(QDir::toNativeSeparators(file), error); });
   }
   place(row);
 }
@@ -103,13 +102,6 @@ WebBrowser::WebBrowser(Window &window, const Row &row, QWidget *parent)
 WebBrowser::~WebBrowser() { delete host_.data(); }
 
 QWidget *WebBrowser::widget() const { return host_; }
-
-void WebBrowser::reportMissingEngine(const QString &reason) {
-  const QString file = source().failedFile.isEmpty() ? PluginName : source().failedFile;
-  MsgBox(u"Webページを表示する部品を読み込めなかったため、このウィンドウにはページを表示できません。\n\n"
-         u"部品: %1\n理由: %2\n\nブラウザ以外の機能はそのままお使いいただけます。"_s.arg(QDir::toNativeSeparators(file), reason),
-         u"brenlowtool"_s);
-}
 
 WebEngineView &WebBrowser::view() const {
   if (!view_) throw Failure(err::Automation, u"no web engine"_s);
@@ -189,14 +181,9 @@ QString WebBrowser::downloadPathRequested(const QString &suggestedFileName) {
   request.types = {{u"すべてのファイル"_s, {u"*"_s}}};
   request.fileName = suggestedFileName;
   request.folder = QFileInfo::exists(downloads) ? downloads : QDir::homePath();
-  const QString path = FileChooser::current().choose(request).value_or(QString());
-  // The engine would replace a file of that name without a word; the user says first.
-  if (!path.isEmpty() && QFileInfo::exists(path) &&
-      QMessageBox::question(window().frame(), u"ダウンロード"_s,
-                            u"%1 は既にあります。\n置き換えますか？"_s.arg(QDir::toNativeSeparators(path)),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-    return {};
-  return path;
+  // The engine would replace a file of that name without a word; the dialog asks first.
+  request.confirmOverwrite = true;
+  return FileChooser::current().choose(request).value_or(QString());
 }
 
 void WebBrowser::setEngine(WebEngine *engine) { source().replacement = engine; }

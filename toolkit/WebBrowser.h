@@ -51,6 +51,9 @@ class WebBrowser : public Control, private WebEngineViewHost {
   void DownloadComplete();
   // A link or script asks for a new window; a handler sets target to the control to load it in.
   void NewWindow2(toolkit::WebBrowser **target);
+  // No web engine could be loaded (file: the plugin tried first; reason: why): the control
+  // shows no pages and refuses every call. Raised once the window is up.
+  void EngineMissing(const QString &file, const QString &reason);
 
  private:
   void navigationCompleted(const QUrl &address) override;
@@ -60,7 +63,6 @@ class WebBrowser : public Control, private WebEngineViewHost {
 
   WebEngineView &view() const;  // fails without an engine
   void load(const QUrl &url);
-  void reportMissingEngine(const QString &reason);
 
   QPointer<QWidget> host_;
   QPointer<WebEngineView> view_;

@@ -425,22 +425,18 @@ void tst_BrowserWeb::newWindowRequestsOpenABrowserWindowOfOurs() {
 void tst_BrowserWeb::downloadsAskWhereToSave_data() {
   QTest::addColumn<bool>("save");
   QTest::addColumn<QByteArray>("existing");  // empty: no file of that name yet
-  QTest::addColumn<QMessageBox::StandardButton>("replace");
   QTest::addColumn<QByteArray>("expected");  // the file's content afterwards; empty: none
-  QTest::newRow("the user cancels: nothing is written")
-      << false << QByteArray() << QMessageBox::NoButton << QByteArray();
-  QTest::newRow("the user picks a file: it is written there")
-      << true << QByteArray() << QMessageBox::NoButton << QByteArray("report\n");
-  QTest::newRow("an existing file is replaced only when the user says so")
-      << true << QByteArray("old\n") << QMessageBox::Yes << QByteArray("report\n");
-  QTest::newRow("an existing file the user keeps stays as it was")
-      << true << QByteArray("old\n") << QMessageBox::No << QByteArray("old\n");
+  QTest::newRow("the user cancels: nothing is written") << false << QByteArray() << QByteArray();
+  QTest::newRow("the user picks a file: it is written there") << true << QByteArray() << QByteArray("report\n");
+  // The dialog asks before it lets an existing file be picked (Qt's own question).
+  QTest::newRow("an existing file is replaced once the user confirms it")
+      << true << QByteArray("old\n") << QByteArray("report\n");
+  QTest::newRow("an existing file the user keeps stays as it was") << false << QByteArray("old\n") << QByteArray("old\n");
 }
 
 void tst_BrowserWeb::downloadsAskWhereToSave() {
   QFETCH(bool, save);
   QFETCH(QByteArray, existing);
-  QFETCH(QMessageBox::StandardButton, replace);
   QFETCH(QByteArray, expected);
   QTemporaryDir downloads;
   // The folder the dialog offers first.
@@ -457,16 +453,6 @@ void tst_BrowserWeb::downloadsAskWhereToSave() {
   QList<toolkit::FileChooser::Request> asked;
   toolkit::FileChooser::setCurrent(
       std::make_unique<AnsweringChooser>(save ? std::optional<QString>(target) : std::nullopt, asked));
-  QString question;
-  QTimer answer;
-  answer.setInterval(10);
-  connect(&answer, &QTimer::timeout, this, [&] {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || replace == QMessageBox::NoButton) return;
-    question = box->text();
-    box->button(replace)->click();
-  });
-  answer.start();
 
   frmBrowser &window = open(server_.url(u"/titled"_s));
   waitForPage(window, u"Titled page"_s);
@@ -475,9 +461,11 @@ void tst_BrowserWeb::downloadsAskWhereToSave() {
   QCOMPARE(asked.first().mode, toolkit::FileChooser::Mode::Save);
   QCOMPARE(asked.first().fileName, u"brenlow-report.txt"_s);
   QCOMPARE(asked.first().folder, downloads.path());
+  QVERIFY(asked.first().confirmOverwrite);
   waitForPage(window, u"Titled page"_s);
   QTRY_VERIFY_WITH_TIMEOUT(!window.brwWebBrowser->Busy(), LoadTimeout);
-  QCOMPARE(question.contains(target), !existing.isEmpty());
+  // The engine saves where it was told, with no question of its own.
+  QVERIFY(!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
   if (expected.isEmpty()) {
     QCOMPARE(QDir(downloads.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
   } else {
