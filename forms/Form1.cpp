@@ -17,13 +17,12 @@ const QString CondensedFace = u"Abadi MT Condensed Light"_s;
 const QString Emblem = u":/brenlowtool/art/emblem.gif"_s;
 
 // Each label owns its font, so changing one never shows on another.
-FontPtr makeFont(const QString &face, double points, bool italic, int weight, int charset) {
+FontPtr makeFont(const QString &face, double points, bool italic, int weight) {
   auto font = std::make_shared<Font>();
   font->setName(face);
   font->setSize(points);
   font->setItalic(italic);
   font->setWeight(weight);
-  font->setCharset(charset);
   return font;
 }
 
@@ -56,9 +55,9 @@ void Form1::createControls(Layout &layout) {
   Image1->setPicture(QImage(Emblem));
   for (Label *label : {Label1.data(), Label2.data(), Label3.data()})
     label->setBackColor(SystemColor::ActiveTitleBarText);
-  Label1->setFont(makeFont(JapaneseUiFace, 9.75, true, 400, 128));
-  Label2->setFont(makeFont(CondensedFace, 9.75, true, 300, 0));
-  Command1->setFont(makeFont(JapaneseUiFace, 9, false, 700, 128));
+  Label1->setFont(makeFont(JapaneseUiFace, 9.75, true, 400));
+  Label2->setFont(makeFont(CondensedFace, 9.75, true, 300));
+  Command1->setFont(makeFont(JapaneseUiFace, 9, false, 700));
   Command1->setBackColor(rgb(255, 224, 192));  // &H00C0E0FF&
   connect(Command1, &CommandButton::Click, this, &Form1::Command1_Click);
 }

@@ -124,7 +124,7 @@ void frmBrowser::navigateToAddressText() {
 void frmBrowser::cboAddress_KeyPress(int keyAscii) {
   StepTolerant step;
   step([&] {
-    if (keyAscii == 13) navigateToAddressText();
+    if (keyAscii == KeyReturn) navigateToAddressText();
   });
 }
 

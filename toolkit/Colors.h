@@ -10,9 +10,12 @@ namespace toolkit {
 namespace SystemColor {
 constexpr std::uint32_t Desktop = 0x80000001;
 constexpr std::uint32_t WindowBackground = 0x80000005;
+constexpr std::uint32_t WindowText = 0x80000008;
 constexpr std::uint32_t ActiveTitleBarText = 0x80000009;
+constexpr std::uint32_t Highlight = 0x8000000D;
 constexpr std::uint32_t HighlightText = 0x8000000E;
 constexpr std::uint32_t ButtonFace = 0x8000000F;
+constexpr std::uint32_t ButtonText = 0x80000012;
 }  // namespace SystemColor
 
 constexpr std::uint32_t rgb(int red, int green, int blue) {

@@ -18,9 +18,20 @@
 namespace toolkit {
 
 namespace {
+
 [[noreturn]] void badIndex() {
   throw Failure(err::InvalidPropertyValue, QStringLiteral("index out of bounds"));
 }
+
+// A kind's one item collection, reached by name; any other name fails.
+template <class T>
+QList<Item *> collection(Collection asked, Collection held, const std::vector<std::unique_ptr<T>> &items) {
+  if (asked != held) throw Failure(err::NoSuchProperty, QStringLiteral("the control has no such collection"));
+  QList<Item *> list;
+  for (const auto &item : items) list.append(item.get());
+  return list;
+}
+
 }  // namespace
 
 // ImageList -----------------------------------------------------------------------------
@@ -42,24 +53,22 @@ QPixmap ImageList::picture(int number) const {
 
 // Toolbar -------------------------------------------------------------------------------
 
-ToolbarButton::ToolbarButton(Toolbar &, QToolButton *button, QString key)
+ToolbarButton::ToolbarButton(QToolButton *button, QString key)
     : button_(button), key_(std::move(key)) {}
 
 QString ToolbarButton::get(Prop prop) const {
   switch (prop) {
     case Prop::ToolTipText: return button_->toolTip();
-    case Prop::Tag: return tag_;
     case Prop::Caption: return button_->text();
-    default: noSuchProperty();
+    default: return Item::get(prop);
   }
 }
 
 void ToolbarButton::set(Prop prop, const QString &value) {
   switch (prop) {
     case Prop::ToolTipText: button_->setToolTip(value); button_->setAccessibleName(value); return;
-    case Prop::Tag: tag_ = value; return;
     case Prop::Caption: button_->setText(value); return;
-    default: noSuchProperty();
+    default: Item::set(prop, value);
   }
 }
 
@@ -87,7 +96,7 @@ ToolbarButton &Toolbar::addButton(const QString &key, const QString &toolTip, in
     button->setIconSize(pixmap.size());
   }
   bar_->addWidget(button);
-  buttons_.push_back(std::make_unique<ToolbarButton>(*this, button, key));
+  buttons_.push_back(std::make_unique<ToolbarButton>(button, key));
   ToolbarButton *item = buttons_.back().get();
   item->set(Prop::ToolTipText, toolTip);
   connect(button, &QToolButton::clicked, this, [this, item] { Q_EMIT ButtonClick(*item); });
@@ -99,12 +108,7 @@ ToolbarButton &Toolbar::button(int index) const {
   return *buttons_[std::size_t(index - 1)];
 }
 
-QList<Item *> Toolbar::items(Collection collection) {
-  if (collection != Collection::Buttons) noSuchProperty();
-  QList<Item *> list;
-  for (auto &button : buttons_) list.append(button.get());
-  return list;
-}
+QList<Item *> Toolbar::items(Collection asked) { return collection(asked, Collection::Buttons, buttons_); }
 
 void Toolbar::refresh() { bar_->repaint(); }
 
@@ -185,25 +189,22 @@ class TabStrip::Tab : public Item {
   Tab(QTabBar *bar, int index) : bar_(bar), index_(index) {}
   QString get(Prop prop) const override {
     switch (prop) {
-      case Prop::Tag: return tag_;
       case Prop::Caption: return bar_->tabText(index_);
       case Prop::ToolTipText: return bar_->tabToolTip(index_);
-      default: noSuchProperty();
+      default: return Item::get(prop);
     }
   }
   void set(Prop prop, const QString &value) override {
     switch (prop) {
-      case Prop::Tag: tag_ = value; return;
       case Prop::Caption: bar_->setTabText(index_, value); return;
       case Prop::ToolTipText: bar_->setTabToolTip(index_, value); return;
-      default: noSuchProperty();
+      default: Item::set(prop, value);
     }
   }
 
  private:
   QTabBar *bar_;
   int index_;
-  QString tag_;
 };
 
 TabStrip::TabStrip(Window &window, const Row &row, QWidget *parent)
@@ -223,12 +224,7 @@ Item &TabStrip::addTab(const QString &caption, const QString &tag, const QString
   return *tabs_.back();
 }
 
-QList<Item *> TabStrip::items(Collection collection) {
-  if (collection != Collection::Tabs) noSuchProperty();
-  QList<Item *> list;
-  for (auto &tab : tabs_) list.append(tab.get());
-  return list;
-}
+QList<Item *> TabStrip::items(Collection asked) { return collection(asked, Collection::Tabs, tabs_); }
 
 // ListView ------------------------------------------------------------------------------
 
@@ -236,24 +232,17 @@ class ListView::ColumnHeader : public Item {
  public:
   ColumnHeader(QTreeWidget *view, int column) : view_(view), column_(column) {}
   QString get(Prop prop) const override {
-    switch (prop) {
-      case Prop::Tag: return tag_;
-      case Prop::Text: return view_->headerItem()->text(column_);
-      default: noSuchProperty();
-    }
+    if (prop == Prop::Text) return view_->headerItem()->text(column_);
+    return Item::get(prop);
   }
   void set(Prop prop, const QString &value) override {
-    switch (prop) {
-      case Prop::Tag: tag_ = value; return;
-      case Prop::Text: view_->headerItem()->setText(column_, value); return;
-      default: noSuchProperty();
-    }
+    if (prop == Prop::Text) return view_->headerItem()->setText(column_, value);
+    Item::set(prop, value);
   }
 
  private:
   QTreeWidget *view_;
   int column_;
-  QString tag_;
 };
 
 ListView::ListView(Window &window, const Row &row, QWidget *parent)
@@ -276,11 +265,6 @@ Item &ListView::addColumnHeader(const QString &text, const QString &tag) {
   return *headers_.back();
 }
 
-QList<Item *> ListView::items(Collection collection) {
-  if (collection != Collection::ColumnHeaders) noSuchProperty();
-  QList<Item *> list;
-  for (auto &header : headers_) list.append(header.get());
-  return list;
-}
+QList<Item *> ListView::items(Collection asked) { return collection(asked, Collection::ColumnHeaders, headers_); }
 
 }  // namespace toolkit

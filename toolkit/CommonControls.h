@@ -37,14 +37,13 @@ class ImageList : public Control {
   QRgb maskColor_ = 0;
   bool useMask_ = false;
   std::vector<QPixmap> images_;
-  friend class Toolbar;
 };
 
 class Toolbar;
 
 class ToolbarButton : public Item {
  public:
-  ToolbarButton(Toolbar &toolbar, QToolButton *button, QString key);
+  ToolbarButton(QToolButton *button, QString key);
   QString get(Prop prop) const override;
   void set(Prop prop, const QString &value) override;
   const QString &key() const { return key_; }
@@ -53,7 +52,6 @@ class ToolbarButton : public Item {
  private:
   QToolButton *button_;
   QString key_;
-  QString tag_;
 };
 
 class Toolbar : public Control {

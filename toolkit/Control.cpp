@@ -9,8 +9,15 @@
 
 namespace toolkit {
 
-QString Item::get(Prop) const { noSuchProperty(); }
-void Item::set(Prop, const QString &) { noSuchProperty(); }
+QString Item::get(Prop prop) const {
+  if (prop != Prop::Tag) noSuchProperty();
+  return tag_;
+}
+
+void Item::set(Prop prop, const QString &value) {
+  if (prop != Prop::Tag) noSuchProperty();
+  tag_ = value;
+}
 
 void Item::noSuchProperty() {
   throw Failure(err::NoSuchProperty, QStringLiteral("the item has no such property"));

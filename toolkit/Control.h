@@ -32,7 +32,8 @@ struct Row {
   int tabIndex = -1;
 };
 
-// An item of a tab strip, toolbar or list view collection.
+// An item of a tab strip, toolbar or list view collection. Every item keeps a tag; a kind
+// adds the properties it shows and hands the rest down here.
 class Item {
  public:
   virtual ~Item() = default;
@@ -41,6 +42,9 @@ class Item {
 
  protected:
   [[noreturn]] static void noSuchProperty();
+
+ private:
+  QString tag_;
 };
 
 class Control : public QObject {

@@ -225,7 +225,7 @@ bool ComboBox::eventFilter(QObject *watched, QEvent *event) {
     const auto *key = static_cast<QKeyEvent *>(event);
     int code = 0;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      code = 13;
+      code = KeyReturn;
     } else if (!key->text().isEmpty()) {
       code = key->text().at(0).unicode();
     }

@@ -18,6 +18,9 @@ class QTimer;
 
 namespace toolkit {
 
+// The character code a key press reports for Enter.
+constexpr int KeyReturn = 13;
+
 class Label : public Control {
   Q_OBJECT
  public:
@@ -128,7 +131,7 @@ class ComboBox : public Control {
 
  Q_SIGNALS:
   void Click();
-  // A character key while the box has the focus; Enter is 13. The key is not consumed.
+  // A character key while the box has the focus; Enter is KeyReturn. The key is not consumed.
   void KeyPress(int keyAscii);
 
  private:

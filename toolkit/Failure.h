@@ -8,7 +8,6 @@ namespace toolkit {
 
 // Error numbers the program relies on, in the toolkit's traditional numbering.
 namespace err {
-constexpr int InvalidCall = 5;          // a call the object cannot carry out now
 constexpr int Overflow = 6;             // a number outside its type's range
 constexpr int OutOfMemory = 7;          // a picture too large to decode
 constexpr int TypeMismatch = 13;        // a text that is not a number

@@ -40,11 +40,6 @@ void Font::setSize(double points) {
   Q_EMIT changed();
 }
 
-void Font::setBold(bool bold) {
-  font_.setBold(bold);
-  Q_EMIT changed();
-}
-
 void Font::setItalic(bool italic) {
   font_.setItalic(italic);
   Q_EMIT changed();

@@ -17,14 +17,9 @@ class Font : public QObject {
   void setName(const QString &name);
   double size() const { return font_.pointSizeF(); }
   void setSize(double points);  // fails for sizes of 0 or less
-  bool bold() const { return font_.bold(); }
-  void setBold(bool bold);
-  bool italic() const { return font_.italic(); }
   void setItalic(bool italic);
   // CSS-style weight (100..900: 400 regular, 700 bold).
   void setWeight(int weight);
-  int charset() const { return charset_; }
-  void setCharset(int charset) { charset_ = charset; }
 
   // The QFont to draw with; a named face that is not installed falls back to a similar one.
   QFont toQFont() const;
@@ -34,7 +29,6 @@ class Font : public QObject {
 
  private:
   QFont font_;
-  int charset_ = 1;
   bool named_ = false;
 };
 

@@ -17,30 +17,19 @@ ScriptedWebView::~ScriptedWebView() { delete widget_.data(); }
 QWidget *ScriptedWebView::widget() const { return widget_; }
 
 void ScriptedWebView::load(const QUrl &address) {
-  calls_ << u"load "_s + address.toString();
-  pending_ = Pending::Load;
+  asked(u"load "_s + address.toString(), Pending::Load);
   pendingUrl_ = address;
 }
 
-void ScriptedWebView::back() {
-  calls_ << u"back"_s;
-  pending_ = Pending::Back;
+void ScriptedWebView::asked(const QString &call, Pending pending) {
+  calls_ << call;
+  pending_ = pending;
 }
 
-void ScriptedWebView::forward() {
-  calls_ << u"forward"_s;
-  pending_ = Pending::Forward;
-}
-
-void ScriptedWebView::reload() {
-  calls_ << u"reload"_s;
-  pending_ = Pending::Reload;
-}
-
-void ScriptedWebView::stop() {
-  calls_ << u"stop"_s;
-  pending_ = Pending::None;
-}
+void ScriptedWebView::back() { asked(u"back"_s, Pending::Back); }
+void ScriptedWebView::forward() { asked(u"forward"_s, Pending::Forward); }
+void ScriptedWebView::reload() { asked(u"reload"_s, Pending::Reload); }
+void ScriptedWebView::stop() { asked(u"stop"_s, Pending::None); }
 
 QString ScriptedWebView::title() const { return index_ < 0 ? QString() : history_[std::size_t(index_)].title; }
 

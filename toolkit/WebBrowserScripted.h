@@ -48,6 +48,8 @@ class ScriptedWebView : public WebEngineView {
     QString title;
   };
 
+  void asked(const QString &call, Pending pending);
+
   WebEngineViewHost &host_;
   QPointer<QWidget> widget_;
   QStringList calls_;
