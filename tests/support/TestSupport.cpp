@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include "toolkit/Window.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,17 @@ void ScratchHome::writeConfig(const QString &text) const {
   QFile file(config_.path() + QLatin1String("/brenlowtool/config.ini"));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write test config");
   file.write(text.toUtf8());
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray readFile(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString hashOf(const QString &password) {
@@ -66,6 +79,12 @@ void answerNextMessageBox(BoxSeen &seen) {
     box->button(QMessageBox::Ok)->click();
   });
   poll->start();
+}
+
+void unloadAllWindows() {
+  const QList<toolkit::Window *> loaded = toolkit::Forms();
+  for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) (*it)->unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace testsupport

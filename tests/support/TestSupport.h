@@ -23,6 +23,11 @@ class ScratchHome {
   QByteArray oldConfig_, oldRuntime_;
 };
 
+// Writes a whole file; a fixture that cannot be written ends the test.
+void writeFile(const QString &path, const QByteArray &bytes);
+// A file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
 // The Argon2id hash of a password, for test configurations.
 QString hashOf(const QString &password);
 
@@ -36,5 +41,8 @@ struct BoxSeen {
 };
 // Arms a watcher that answers the next message box as soon as it appears.
 void answerNextMessageBox(BoxSeen &seen);
+
+// Unloads every loaded window, the newest first, and deletes those that go when unloaded.
+void unloadAllWindows();
 
 }  // namespace testsupport

@@ -4,6 +4,8 @@
 #include "texts/Config.h"
 #include "forms/Form3.h"
 #include "forms/frmMain.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/ScriptedChooser.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/CommonDialog.h"
 #include "toolkit/Picture.h"
@@ -12,17 +14,14 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QBuffer>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDataStream>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -36,182 +35,17 @@
 #include <QtEndian>
 #include <cerrno>
 #include <csignal>
-#include <deque>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
+using namespace testsupport;
 using toolkit::FileChooser;
 
 namespace {
 
 const QString LayoutCaption = u"確認用びゅわ！"_s;
 const QString OpenFilter = u"ビットマップ(*.bmp)|*.bmp|JPEG(*.jpg)|*.jpg|GIF(*.gif)|*.gif|すべてのファイル(*.*)|*.*"_s;
-
-// Answers the viewer's dialogs from a list the test wrote: a path, or nothing for a cancel.
-struct DialogScript {
-  std::deque<std::optional<QString>> answers;
-  QList<FileChooser::Request> requests;
-  int unexpected = 0;
-};
-
-class ScriptedChooser : public FileChooser {
- public:
-  explicit ScriptedChooser(DialogScript &script) : script_(script) {}
-  std::optional<QString> choose(const Request &request) override {
-    script_.requests.append(request);
-    if (script_.answers.empty()) {
-      ++script_.unexpected;
-      return std::nullopt;
-    }
-    // Taken apart, since copying an optional QString here trips GCC 12's maybe-uninitialized check.
-    const bool chosen = script_.answers.front().has_value();
-    const QString path = script_.answers.front().value_or(QString());
-    script_.answers.pop_front();
-    if (!chosen) return std::nullopt;
-    return path;
-  }
-
- private:
-  DialogScript &script_;
-};
-
-// A picture whose every pixel differs from its neighbours, so a shift or a scale shows.
-QImage pattern(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb((x * 7) % 256, (y * 13) % 256, (x * y) % 256));
-  return image;
-}
-
-// 256 colours, the way a GIF holds them.
-QImage indexedPattern(int width, int height) {
-  QImage image(width, height, QImage::Format_Indexed8);
-  QList<QRgb> colours;
-  for (int i = 0; i < 256; ++i) colours << qRgb(i, 255 - i, (i * 37) % 256);
-  image.setColorTable(colours);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image.setPixel(x, y, uint((x * 5 + y * 11) % 256));
-  return image;
-}
-
-// Qt reads GIF but does not write it: a plain encoder whose clear codes keep every LZW code
-// at 9 bits, so each pixel is one literal code.
-QByteArray gifOf(const QImage &indexed) {
-  QByteArray out("GIF89a");
-  auto u16 = [&out](int value) {
-    out.append(char(value & 0xFF));
-    out.append(char((value >> 8) & 0xFF));
-  };
-  u16(indexed.width());
-  u16(indexed.height());
-  out.append(char(0xF7)).append('\0').append('\0');  // a global table of 256 colours
-  for (int i = 0; i < 256; ++i) {
-    const QRgb c = indexed.color(i);
-    out.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
-  }
-  out.append(',');
-  u16(0);
-  u16(0);
-  u16(indexed.width());
-  u16(indexed.height());
-  out.append('\0').append(char(8));
-  QByteArray data;
-  quint32 bits = 0;
-  int count = 0;
-  auto code = [&](quint32 value) {
-    bits |= value << count;
-    for (count += 9; count >= 8; count -= 8, bits >>= 8) data.append(char(bits & 0xFF));
-  };
-  code(256);
-  int sinceClear = 0;
-  for (int y = 0; y < indexed.height(); ++y)
-    for (int x = 0; x < indexed.width(); ++x) {
-      if (sinceClear++ == 250) {
-        code(256);
-        sinceClear = 1;
-      }
-      code(indexed.pixelIndex(x, y));
-    }
-  code(257);
-  if (count > 0) data.append(char(bits & 0xFF));
-  for (qsizetype at = 0; at < data.size(); at += 255) {
-    const QByteArray block = data.mid(at, 255);
-    out.append(char(block.size())).append(block);
-  }
-  out.append('\0').append(';');
-  return out;
-}
-
-// The header of a 24-bit bitmap of the given size, with none of its pixels.
-QByteArray bitmapHeaderOnly(qint32 width, qint32 height) {
-  QByteArray out("BM");
-  auto u32 = [&out](quint32 value) {
-    for (int i = 0; i < 4; ++i) out.append(char((value >> (8 * i)) & 0xFF));
-  };
-  auto u16 = [&out](quint16 value) { out.append(char(value & 0xFF)).append(char(value >> 8)); };
-  u32(54);
-  u32(0);
-  u32(54);
-  u32(40);
-  u32(quint32(width));
-  u32(quint32(height));
-  u16(1);
-  u16(24);
-  for (int i = 0; i < 6; ++i) u32(0);
-  return out;
-}
-
-// The start of a PNG of the given size, up to its first pixel data.
-QByteArray pngHeaderOnly(quint32 width, quint32 height) {
-  auto chunk = [](const char *type, const QByteArray &data) {
-    QByteArray out;
-    QDataStream stream(&out, QIODevice::WriteOnly);
-    const QByteArray typed = QByteArray(type) + data;
-    stream << quint32(data.size());
-    stream.writeRawData(typed.constData(), int(typed.size()));
-    quint32 crc = 0xFFFFFFFF;  // PNG's CRC-32 over type and data
-    for (const char byte : typed) {
-      crc ^= quint8(byte);
-      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    stream << ~crc;
-    return out;
-  };
-  QByteArray header;
-  QDataStream(&header, QIODevice::WriteOnly) << width << height << quint8(8) << quint8(2) << quint8(0)
-                                             << quint8(0) << quint8(0);
-  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(QByteArray(64, 0)).mid(4)) +
-         chunk("IEND", {});
-}
-
-// A JPEG whose orientation tag says "turn 90 degrees clockwise to show".
-QByteArray withOrientation6(const QByteArray &jpeg) {
-  const QByteArray tiff = QByteArray::fromHex("4d4d002a00000008" "0001" "011200030000000100060000" "00000000");
-  QByteArray app1 = QByteArray::fromHex("ffe1");
-  const int length = 2 + 6 + int(tiff.size());
-  app1.append(char(length >> 8)).append(char(length & 0xFF)).append("Exif\0\0", 6).append(tiff);
-  return jpeg.left(2) + app1 + jpeg.mid(2);
-}
-
-QByteArray encoded(const QImage &image, const char *format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, format);
-  if (!writer.write(image)) qFatal("cannot write a %s fixture: %s", format, qPrintable(writer.errorString()));
-  return bytes;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-    qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray readFile(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool samePixels(const QImage &a, const QImage &b) {
   return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
@@ -246,7 +80,17 @@ class FileSizeLimit {
   rlimit old_{};
 };
 
+// A menu command the dialog answers: a path, or nothing for a cancel.
+using Command = std::function<void(Form3 &viewer, const std::optional<QString> &answer)>;
+// Makes what a failing command is given (a file, a folder or nothing) and names it.
+using Target = std::function<QString()>;
+using Close = std::function<void(Form3 &viewer)>;
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(Close)
 
 class tst_PictureViewer : public QObject {
   Q_OBJECT
@@ -278,6 +122,12 @@ class tst_PictureViewer : public QObject {
   }
   void openThroughMenu(Form3 &viewer, const std::optional<QString> &answer);
   void saveThroughMenu(Form3 &viewer, const std::optional<QString> &answer);
+  Command open() {
+    return [this](Form3 &viewer, const std::optional<QString> &answer) { openThroughMenu(viewer, answer); };
+  }
+  Command save() {
+    return [this](Form3 &viewer, const std::optional<QString> &answer) { saveThroughMenu(viewer, answer); };
+  }
 
   QTranslator qtTexts_;
   std::unique_ptr<testsupport::ScratchHome> home_;
@@ -353,15 +203,15 @@ void tst_PictureViewer::firstShowShowsTheLayout() {
 
 void tst_PictureViewer::cancelChangesNothing_data() {
   QTest::addColumn<bool>("pictureFirst");
-  QTest::addColumn<QString>("command");
-  QTest::newRow("first open cancelled") << false << "open";
-  QTest::newRow("open after a picture cancelled") << true << "open";
-  QTest::newRow("save cancelled") << true << "save";
+  QTest::addColumn<Command>("command");
+  QTest::newRow("first open cancelled") << false << open();
+  QTest::newRow("open after a picture cancelled") << true << open();
+  QTest::newRow("save cancelled") << true << save();
 }
 
 void tst_PictureViewer::cancelChangesNothing() {
   QFETCH(bool, pictureFirst);
-  QFETCH(QString, command);
+  QFETCH(Command, command);
   const QString shown = fixture(u"shown.bmp"_s, encoded(pattern(30, 20), "bmp"));
   viewer_->show();
   if (pictureFirst) openThroughMenu(*viewer_, shown);
@@ -369,8 +219,7 @@ void tst_PictureViewer::cancelChangesNothing() {
   const QImage picture = viewer_->picImage->picture();
   const QStringList files = QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-  if (command == u"open"_s) openThroughMenu(*viewer_, std::nullopt);
-  else saveThroughMenu(*viewer_, std::nullopt);
+  command(*viewer_, std::nullopt);
 
   QCOMPARE(viewer_->frame()->windowTitle(), pictureFirst ? u" "_s + shown : LayoutCaption);
   QCOMPARE(viewer_->frame()->windowTitle(), caption);
@@ -458,22 +307,24 @@ void tst_PictureViewer::dialogsOfferTheRightNames() {
 
 void tst_PictureViewer::saveWritesABitmap_data() {
   QTest::addColumn<QString>("source");
+  QTest::addColumn<QByteArray>("sourceBytes");
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("written");
-  QTest::newRow("JPEG, name without extension gets .bmp") << "in.jpg" << "shot" << "shot.bmp";
-  QTest::newRow("GIF, name without extension gets .bmp") << "in.gif" << "shot" << "shot.bmp";
-  QTest::newRow("JPEG, another extension kept, bitmap inside") << "in.jpg" << "shot.jpg" << "shot.jpg";
-  QTest::newRow("GIF, name with .bmp used as it is") << "in.gif" << "shot.bmp" << "shot.bmp";
-  QTest::newRow("dot in the folder only, .bmp appended") << "in.jpg" << "my.pics/shot" << "my.pics/shot.bmp";
-  QTest::newRow("existing file replaced without asking") << "in.gif" << "old.bmp" << "old.bmp";
+  const QByteArray jpeg = encoded(pattern(48, 32), "jpg"), gif = gifOf(indexedPattern(40, 30));
+  QTest::newRow("JPEG, name without extension gets .bmp") << "in.jpg" << jpeg << "shot" << "shot.bmp";
+  QTest::newRow("GIF, name without extension gets .bmp") << "in.gif" << gif << "shot" << "shot.bmp";
+  QTest::newRow("JPEG, another extension kept, bitmap inside") << "in.jpg" << jpeg << "shot.jpg" << "shot.jpg";
+  QTest::newRow("GIF, name with .bmp used as it is") << "in.gif" << gif << "shot.bmp" << "shot.bmp";
+  QTest::newRow("dot in the folder only, .bmp appended") << "in.jpg" << jpeg << "my.pics/shot" << "my.pics/shot.bmp";
+  QTest::newRow("existing file replaced without asking") << "in.gif" << gif << "old.bmp" << "old.bmp";
 }
 
 void tst_PictureViewer::saveWritesABitmap() {
   QFETCH(QString, source);
+  QFETCH(QByteArray, sourceBytes);
   QFETCH(QString, typed);
   QFETCH(QString, written);
-  const QString sourceFile = source.endsWith(u".gif"_s) ? fixture(source, gifOf(indexedPattern(40, 30)))
-                                                        : fixture(source, encoded(pattern(48, 32), "jpg"));
+  const QString sourceFile = fixture(source, sourceBytes);
   QDir(dir_->path()).mkdir(u"my.pics"_s);
   fixture(u"old.bmp"_s, "an older file");
   viewer_->show();
@@ -501,60 +352,73 @@ void tst_PictureViewer::saveWritesABitmap() {
 }
 
 void tst_PictureViewer::failuresTellWhyAndKeepTheViewer_data() {
-  QTest::addColumn<QString>("command");
-  QTest::addColumn<QString>("kind");
+  QTest::addColumn<Command>("command");
+  QTest::addColumn<bool>("withPicture");  // a picture is shown first
+  QTest::addColumn<Target>("makeTarget");
+  QTest::addColumn<QString>("heading");
   QTest::addColumn<QString>("reason");
-  QTest::newRow("open: no such file") << "open" << "missing" << u"ファイルが見つかりません"_s;
-  QTest::newRow("open: not a picture") << "open" << "text" << u"サポートされていない画像形式です"_s;
-  QTest::newRow("open: bitmap cut short") << "open" << "cut short" << u"画像データを読み込めません"_s;
-  QTest::newRow("open: too large, refused from its header") << "open" << "huge" << u"画像が大きすぎます"_s;
-  QTest::newRow("save: folder does not exist") << "save" << "no folder" << u"そのようなファイルやディレクトリはありません"_s;
-  QTest::newRow("save: the name is a folder") << "save" << "folder" << u"ディレクトリ"_s;
-  QTest::newRow("save: disk full part-way, old file kept") << "save" << "full" << qt_error_string(EFBIG);
-  QTest::newRow("save: no picture shown") << "save" << "no picture" << u"保存する画像がありません"_s;
+  const QString openFailed = u"画像を開けませんでした。"_s, saveFailed = u"画像を保存できませんでした。"_s;
+  const QByteArray older = "an older file that must survive";
+  const Command saveOnAFullDisk = [this](Form3 &viewer, const std::optional<QString> &answer) {
+    const FileSizeLimit limit(4096);  // the bitmap takes 180 000 bytes
+    saveThroughMenu(viewer, answer);
+  };
+  QTest::newRow("open: no such file") << open() << true << Target([this] { return path(u"absent.bmp"_s); })
+                                      << openFailed << u"ファイルが見つかりません"_s;
+  QTest::newRow("open: not a picture")
+      << open() << true << Target([this] { return fixture(u"notes.jpg"_s, "just some text, no picture"); })
+      << openFailed << u"サポートされていない画像形式です"_s;
+  QTest::newRow("open: bitmap cut short")
+      << open() << true << Target([this] { return fixture(u"short.bmp"_s, bitmapHeaderOnly(100, 100)); })
+      << openFailed << u"画像データを読み込めません"_s;
+  QTest::newRow("open: too large, refused from its header")
+      << open() << true << Target([this] { return fixture(u"huge.png"_s, pngHeaderOnly(20000, 15000)); })
+      << openFailed << u"画像が大きすぎます"_s;
+  QTest::newRow("save: folder does not exist") << save() << true << Target([this] { return path(u"none/shot.bmp"_s); })
+                                               << saveFailed << u"そのようなファイルやディレクトリはありません"_s;
+  QTest::newRow("save: the name is a folder") << save() << true << Target([this] {
+    QDir(dir_->path()).mkdir(path(u"taken.bmp"_s));
+    return path(u"taken.bmp"_s);
+  }) << saveFailed << u"ディレクトリ"_s;
+  QTest::newRow("save: disk full part-way, old file kept")
+      << saveOnAFullDisk << true << Target([this, older] { return fixture(u"old.bmp"_s, older); }) << saveFailed
+      << qt_error_string(EFBIG);
+  QTest::newRow("save: no picture shown") << save() << false
+                                          << Target([this, older] { return fixture(u"old.bmp"_s, older); })
+                                          << saveFailed << u"保存する画像がありません"_s;
 }
 
 void tst_PictureViewer::failuresTellWhyAndKeepTheViewer() {
-  QFETCH(QString, command);
-  QFETCH(QString, kind);
+  QFETCH(Command, command);
+  QFETCH(bool, withPicture);
+  QFETCH(Target, makeTarget);
+  QFETCH(QString, heading);
   QFETCH(QString, reason);
   const QString good = fixture(u"good.bmp"_s, encoded(pattern(300, 200), "bmp"));
   const QString next = fixture(u"next.jpg"_s, encoded(pattern(20, 10), "jpg"));
-  const QByteArray oldBytes = "an older file that must survive";
-  QString target;
-  if (kind == u"missing"_s) target = path(u"absent.bmp"_s);
-  if (kind == u"text"_s) target = fixture(u"notes.jpg"_s, "just some text, no picture");
-  if (kind == u"cut short"_s) target = fixture(u"short.bmp"_s, bitmapHeaderOnly(100, 100));
-  if (kind == u"huge"_s) target = fixture(u"huge.png"_s, pngHeaderOnly(20000, 15000));
-  if (kind == u"no folder"_s) target = path(u"none/shot.bmp"_s);
-  if (kind == u"folder"_s) QDir(dir_->path()).mkdir(target = path(u"taken.bmp"_s));
-  if (kind == u"full"_s || kind == u"no picture"_s) target = fixture(u"old.bmp"_s, oldBytes);
+  const QString target = makeTarget();
+  const QByteArray targetBytes = readFile(target);
   const QStringList filesBefore = QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
   viewer_->show();
-  if (kind != u"no picture"_s) openThroughMenu(*viewer_, good);
+  if (withPicture) openThroughMenu(*viewer_, good);
   const QString caption = viewer_->frame()->windowTitle();
   const QImage picture = viewer_->picImage->picture();
 
   testsupport::BoxSeen seen;
   testsupport::answerNextMessageBox(seen);
-  {
-    std::optional<FileSizeLimit> limit;
-    if (kind == u"full"_s) limit.emplace(4096);  // the bitmap takes 180 000 bytes
-    if (command == u"open"_s) openThroughMenu(*viewer_, target);
-    else saveThroughMenu(*viewer_, target);
-  }
+  command(*viewer_, target);
 
   QVERIFY(seen.shown);
   QCOMPARE(seen.title, LayoutCaption);
   const QStringList lines = seen.text.split(u'\n');
-  QCOMPARE(lines.value(0), command == u"open"_s ? u"画像を開けませんでした。"_s : u"画像を保存できませんでした。"_s);
+  QCOMPARE(lines.value(0), heading);
   QCOMPARE(lines.value(2), u"ファイル: "_s + target);
   QVERIFY2(lines.value(3).startsWith(u"理由: "_s) && lines.value(3).size() > 4, qPrintable(seen.text));
   QVERIFY2(lines.value(3).contains(reason), qPrintable(seen.text));
   QCOMPARE(viewer_->frame()->windowTitle(), caption);
   QCOMPARE(viewer_->picImage->picture(), picture);
-  if (kind == u"full"_s || kind == u"no picture"_s) QCOMPARE(readFile(target), oldBytes);
+  QCOMPARE(readFile(target), targetBytes);  // an older file survives
   QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), filesBefore);
 
   // Still usable: the next picture opens.
@@ -606,13 +470,13 @@ void tst_PictureViewer::pictureIsCutOffAndTheBoxFillsTheClientArea() {
 }
 
 void tst_PictureViewer::reopenedViewerStartsFresh_data() {
-  QTest::addColumn<QString>("closeBy");
-  QTest::newRow("closed by its exit entry") << "exit";
-  QTest::newRow("closed by the close box") << "close box";
+  QTest::addColumn<Close>("close");
+  QTest::newRow("closed by its exit entry") << Close([](Form3 &viewer) { clickMenu(viewer, viewer.mnuFileExit); });
+  QTest::newRow("closed by the close box") << Close([](Form3 &viewer) { viewer.frame()->close(); });
 }
 
 void tst_PictureViewer::reopenedViewerStartsFresh() {
-  QFETCH(QString, closeBy);
+  QFETCH(Close, close);
   texts::Config::setCurrent(texts::Config::load());
   frmMain launcher;
   launcher.show();
@@ -632,8 +496,7 @@ void tst_PictureViewer::reopenedViewerStartsFresh() {
                    viewer.comdlgFile->fileName(), viewer.comdlgFile->defaultExt()});
       openThroughMenu(viewer, file);
       saveThroughMenu(viewer, path(u"b.bmp"_s));
-      if (closeBy == u"exit"_s) clickMenu(viewer, viewer.mnuFileExit);
-      else viewer.frame()->close();
+      close(viewer);
     });
     picture->click();  // returns once the viewer is closed
     QVERIFY(!toolkit::SharedInstance<Form3>().isLoaded());

@@ -5,6 +5,8 @@
 #include "texts/Config.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
+#include "tests/support/BrowserDriver.h"
+#include "tests/support/ScriptedChooser.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/CommonDialog.h"
 #include "toolkit/Program.h"
@@ -27,15 +29,13 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolBar>
-#include <QToolButton>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using testsupport::BrowserDriver;
 
 namespace {
 
-const QString LayoutCaption = u"トップページは「Brenlow」でｍ（．＿．）ｍ　ゴメン"_s;
 constexpr int LoadTimeout = 20000;
 
 // A throw-away self-signed certificate for 127.0.0.1: every browser refuses it.
@@ -187,47 +187,9 @@ class PageServer : public QObject {
   int counter_ = 0;
 };
 
-// Answers the save dialog of a download as the user would, and remembers what it was asked.
-class AnsweringChooser : public toolkit::FileChooser {
- public:
-  AnsweringChooser(std::optional<QString> answer, QList<Request> &asked) : answer_(std::move(answer)), asked_(asked) {}
-  std::optional<QString> choose(const Request &request) override {
-    asked_.append(request);
-    return answer_;
-  }
-
- private:
-  std::optional<QString> answer_;
-  QList<Request> &asked_;
-};
-
-QComboBox *addressBox(frmBrowser &window) { return window.frame()->findChild<QComboBox *>(u"cboAddress"_s); }
-
-QStringList listOf(frmBrowser &window) {
-  QStringList entries;
-  for (int i = 0; i < addressBox(window)->count(); ++i) entries << addressBox(window)->itemText(i);
-  return entries;
-}
-
-QString caption(frmBrowser &window) { return window.frame()->windowTitle(); }
-
-void clickButton(frmBrowser &window, const QString &toolTip) {
-  for (QToolButton *button : window.frame()->findChild<QToolBar *>(u"tbToolBar"_s)->findChildren<QToolButton *>())
-    if (button->toolTip() == toolTip) return QTest::mouseClick(button, Qt::LeftButton);
-  QFAIL(qPrintable(u"no toolbar button %1"_s.arg(toolTip)));
-}
-
-void enterAddress(frmBrowser &window, const QString &text) {
-  QComboBox *box = addressBox(window);
-  box->setFocus();
-  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(box, text);
-  QTest::keyClick(box, Qt::Key_Return);
-}
-
 // The widget that takes the page's mouse input: the web view's focus proxy.
-QWidget *pageInput(frmBrowser &window) {
-  for (QWidget *child : window.frame()->findChild<QWidget *>(u"brwWebBrowser"_s)->findChildren<QWidget *>())
+QWidget *pageInput(const BrowserDriver &browser) {
+  for (QWidget *child : browser->frame()->findChild<QWidget *>(u"brwWebBrowser"_s)->findChildren<QWidget *>())
     if (child->inherits("QWebEngineView")) return child->focusProxy();
   return nullptr;
 }
@@ -256,9 +218,8 @@ class tst_BrowserWeb : public QObject {
   void scriptDialogsShowThePageTextPlainly();
 
  private:
-  frmBrowser &open(const QString &start);
   // Waits until the window's own load has ended and the caption shows the page's name.
-  void waitForPage(frmBrowser &window, const QString &title);
+  void waitForPage(const BrowserDriver &browser, const QString &title);
 
   PageServer server_;
   std::unique_ptr<testsupport::ScratchHome> home_;
@@ -271,25 +232,15 @@ void tst_BrowserWeb::init() {
 
 void tst_BrowserWeb::cleanup() {
   toolkit::FileChooser::setCurrent(nullptr);
-  const QList<toolkit::Window *> loaded = toolkit::Forms();
-  for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) (*it)->unload();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  testsupport::unloadAllWindows();
   server_.release();
   home_.reset();
 }
 
-frmBrowser &tst_BrowserWeb::open(const QString &start) {
-  auto *window = new frmBrowser;
-  window->setDeleteWhenUnloaded(true);
-  window->StartingAddress = start;
-  window->show();
-  return *window;
-}
-
-void tst_BrowserWeb::waitForPage(frmBrowser &window, const QString &title) {
-  QTRY_COMPARE_WITH_TIMEOUT(caption(window), title, LoadTimeout);
-  QTRY_VERIFY_WITH_TIMEOUT(!window.timTimer->enabled(), LoadTimeout);
-  QCOMPARE(caption(window), title);
+void tst_BrowserWeb::waitForPage(const BrowserDriver &browser, const QString &title) {
+  QTRY_COMPARE_WITH_TIMEOUT(browser.caption(), title, LoadTimeout);
+  QTRY_VERIFY_WITH_TIMEOUT(!browser->timTimer->enabled(), LoadTimeout);
+  QCOMPARE(browser.caption(), title);
 }
 
 void tst_BrowserWeb::launcherOpensTheShippedHomePage() {
@@ -297,129 +248,133 @@ void tst_BrowserWeb::launcherOpensTheShippedHomePage() {
   launcher.show();
   launcher.frame()->findChild<QPushButton *>(u"Command3"_s)->click();
   QCOMPARE(toolkit::Forms().size(), 2);
-  auto *browser = dynamic_cast<frmBrowser *>(toolkit::Forms().last());
-  QVERIFY(browser);
-  waitForPage(*browser, u"Brenlow トップページ"_s);
+  auto *opened = dynamic_cast<frmBrowser *>(toolkit::Forms().last());
+  QVERIFY(opened);
+  const BrowserDriver browser(*opened);
+  waitForPage(browser, u"Brenlow トップページ"_s);
   const QString home = texts::Config::current().homePage();
   QVERIFY2(home.startsWith(u"file:///"_s) && home.endsWith(u"/home/index.html"_s), qPrintable(home));
-  QCOMPARE(listOf(*browser), QStringList{home});
+  QCOMPARE(browser.list(), QStringList{home});
   launcher.unload();
 }
 
 void tst_BrowserWeb::titledPageNamesTheWindow() {
-  frmBrowser &window = open(server_.url(u"/titled"_s));
-  waitForPage(window, u"Titled page"_s);
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
+  waitForPage(browser, u"Titled page"_s);
   // Placed by the layout under the window manager too: the client area at 2730, 495 twips.
-  QTRY_COMPARE(window.client()->mapToGlobal(QPoint(0, 0)), QPoint(182, 33));
-  QCOMPARE(listOf(window), QStringList{server_.url(u"/titled"_s)});
-  QCOMPARE(addressBox(window)->currentText(), server_.url(u"/titled"_s));
+  QTRY_COMPARE(browser->client()->mapToGlobal(QPoint(0, 0)), QPoint(182, 33));
+  QCOMPARE(browser.list(), QStringList{server_.url(u"/titled"_s)});
+  QCOMPARE(browser.addressBox()->currentText(), server_.url(u"/titled"_s));
 }
 
 void tst_BrowserWeb::redirectedStartAddressIsListedBelowTheReachedOne() {
-  frmBrowser &window = open(server_.url(u"/redirect"_s));
-  waitForPage(window, u"Landed"_s);
-  QCOMPARE(listOf(window), (QStringList{server_.url(u"/landed"_s), server_.url(u"/redirect"_s)}));
-  QCOMPARE(addressBox(window)->currentText(), server_.url(u"/landed"_s));
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/redirect"_s));
+  waitForPage(browser, u"Landed"_s);
+  QCOMPARE(browser.list(), (QStringList{server_.url(u"/landed"_s), server_.url(u"/redirect"_s)}));
+  QCOMPARE(browser.addressBox()->currentText(), server_.url(u"/landed"_s));
 }
 
 void tst_BrowserWeb::framesetListsOnlyTheTopPage() {
-  frmBrowser &window = open({});
+  const BrowserDriver browser = BrowserDriver::open({});
   QStringList completed;
-  connect(window.brwWebBrowser, &toolkit::WebBrowser::NavigateComplete2, this,
+  connect(browser->brwWebBrowser, &toolkit::WebBrowser::NavigateComplete2, this,
           [&completed](const QString &address) { completed << address; });
-  enterAddress(window, server_.url(u"/frames"_s));
-  waitForPage(window, u"Frames"_s);
+  browser.enterAddress(server_.url(u"/frames"_s));
+  waitForPage(browser, u"Frames"_s);
   // Each frame completed on its own, and the page last.
   QTRY_COMPARE(completed.size(), 3);
   QCOMPARE(completed.last(), server_.url(u"/frames"_s));
   QVERIFY(completed.contains(server_.url(u"/left"_s)));
   QVERIFY(completed.contains(server_.url(u"/right"_s)));
-  QCOMPARE(listOf(window), QStringList{server_.url(u"/frames"_s)});
+  QCOMPARE(browser.list(), QStringList{server_.url(u"/frames"_s)});
 }
 
 void tst_BrowserWeb::slowPageShowsTheBusyCaption() {
-  frmBrowser &window = open(server_.url(u"/titled"_s));
-  waitForPage(window, u"Titled page"_s);
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
+  waitForPage(browser, u"Titled page"_s);
   server_.hold(u"/slow"_s);
-  enterAddress(window, server_.url(u"/slow"_s));
+  browser.enterAddress(server_.url(u"/slow"_s));
   // Busy from the moment the load is asked for, before the engine reports its start.
-  QVERIFY(window.brwWebBrowser->Busy());
+  QVERIFY(browser->brwWebBrowser->Busy());
   QTRY_VERIFY_WITH_TIMEOUT(server_.requests.contains(u"/slow"_s), LoadTimeout);
-  QTRY_COMPARE(caption(window), LayoutCaption);
-  QVERIFY(window.timTimer->enabled());
-  QVERIFY(window.brwWebBrowser->Busy());
+  QTRY_COMPARE(browser.caption(), BrowserDriver::LayoutCaption);
+  QVERIFY(browser->timTimer->enabled());
+  QVERIFY(browser->brwWebBrowser->Busy());
   // Typed text stays in the box until the load completes.
-  QCOMPARE(addressBox(window)->currentText(), server_.url(u"/slow"_s));
+  QCOMPARE(browser.addressBox()->currentText(), server_.url(u"/slow"_s));
   server_.release();
-  waitForPage(window, u"Slow page"_s);
-  QCOMPARE(listOf(window), (QStringList{server_.url(u"/slow"_s), server_.url(u"/titled"_s)}));
+  waitForPage(browser, u"Slow page"_s);
+  QCOMPARE(browser.list(), (QStringList{server_.url(u"/slow"_s), server_.url(u"/titled"_s)}));
 }
 
 void tst_BrowserWeb::backForwardAndRefresh() {
   const QString one = server_.url(u"/one"_s), two = server_.url(u"/two"_s), counter = server_.url(u"/counter"_s);
-  frmBrowser &window = open(one);
-  waitForPage(window, u"Page one"_s);
-  enterAddress(window, two);
-  waitForPage(window, u"Page two"_s);
-  clickButton(window, u"戻る"_s);
-  waitForPage(window, u"Page one"_s);
-  QCOMPARE(listOf(window), (QStringList{one, two}));
-  clickButton(window, u"進む"_s);
-  waitForPage(window, u"Page two"_s);
-  QCOMPARE(listOf(window), (QStringList{two, one}));
-  enterAddress(window, counter);
-  waitForPage(window, u"Count 1"_s);
-  clickButton(window, u"再表示"_s);
-  waitForPage(window, u"Count 2"_s);
-  QCOMPARE(listOf(window), (QStringList{counter, two, one}));
+  const BrowserDriver browser = BrowserDriver::open(one);
+  waitForPage(browser, u"Page one"_s);
+  browser.enterAddress(two);
+  waitForPage(browser, u"Page two"_s);
+  browser.clickButton(BrowserDriver::Back);
+  waitForPage(browser, u"Page one"_s);
+  QCOMPARE(browser.list(), (QStringList{one, two}));
+  browser.clickButton(BrowserDriver::Forward);
+  waitForPage(browser, u"Page two"_s);
+  QCOMPARE(browser.list(), (QStringList{two, one}));
+  browser.enterAddress(counter);
+  waitForPage(browser, u"Count 1"_s);
+  browser.clickButton(BrowserDriver::Refresh);
+  waitForPage(browser, u"Count 2"_s);
+  QCOMPARE(browser.list(), (QStringList{counter, two, one}));
   // Nothing further forward: refused, and the page stays.
-  clickButton(window, u"進む"_s);
-  waitForPage(window, u"Count 2"_s);
-  QCOMPARE(window.brwWebBrowser->LocationURL(), counter);
+  browser.clickButton(BrowserDriver::Forward);
+  waitForPage(browser, u"Count 2"_s);
+  QCOMPARE(browser->brwWebBrowser->LocationURL(), counter);
 }
 
 void tst_BrowserWeb::stopEndsTheLoadAndTheBusyCaption() {
-  frmBrowser &window = open(server_.url(u"/titled"_s));
-  waitForPage(window, u"Titled page"_s);
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
+  waitForPage(browser, u"Titled page"_s);
   server_.hold(u"/slow"_s);
-  enterAddress(window, server_.url(u"/slow"_s));
+  browser.enterAddress(server_.url(u"/slow"_s));
   QTRY_VERIFY_WITH_TIMEOUT(server_.requests.contains(u"/slow"_s), LoadTimeout);
-  QTRY_COMPARE(caption(window), LayoutCaption);
-  clickButton(window, u"中止"_s);
-  QVERIFY(!window.timTimer->enabled());
-  QCOMPARE(caption(window), u"Titled page"_s);
-  QTRY_VERIFY_WITH_TIMEOUT(!window.brwWebBrowser->Busy(), LoadTimeout);
+  QTRY_COMPARE(browser.caption(), BrowserDriver::LayoutCaption);
+  browser.clickButton(BrowserDriver::Stop);
+  QVERIFY(!browser->timTimer->enabled());
+  QCOMPARE(browser.caption(), u"Titled page"_s);
+  QTRY_VERIFY_WITH_TIMEOUT(!browser->brwWebBrowser->Busy(), LoadTimeout);
   // The answer that comes late is not shown: the next page follows the one before.
   server_.release();
-  enterAddress(window, server_.url(u"/one"_s));
-  waitForPage(window, u"Page one"_s);
-  QCOMPARE(listOf(window), (QStringList{server_.url(u"/one"_s), server_.url(u"/titled"_s)}));
+  browser.enterAddress(server_.url(u"/one"_s));
+  waitForPage(browser, u"Page one"_s);
+  QCOMPARE(browser.list(), (QStringList{server_.url(u"/one"_s), server_.url(u"/titled"_s)}));
 }
 
 void tst_BrowserWeb::newWindowRequestsOpenABrowserWindowOfOurs_data() {
   QTest::addColumn<QString>("page");
+  QTest::addColumn<QString>("pageTitle");
   QTest::addColumn<QString>("opened");
   QTest::addColumn<QString>("title");
-  QTest::newRow("link with target=_blank") << u"/blank"_s << u"/one"_s << u"Page one"_s;
-  QTest::newRow("script calls window.open") << u"/opener"_s << u"/two"_s << u"Page two"_s;
+  QTest::newRow("link with target=_blank") << u"/blank"_s << u"Blank link"_s << u"/one"_s << u"Page one"_s;
+  QTest::newRow("script calls window.open") << u"/opener"_s << u"Opener"_s << u"/two"_s << u"Page two"_s;
 }
 
 void tst_BrowserWeb::newWindowRequestsOpenABrowserWindowOfOurs() {
   QFETCH(QString, page);
+  QFETCH(QString, pageTitle);
   QFETCH(QString, opened);
   QFETCH(QString, title);
-  frmBrowser &opener = open(server_.url(page));
-  waitForPage(opener, page == u"/blank"_s ? u"Blank link"_s : u"Opener"_s);
-  QVERIFY(QTest::qWaitForWindowExposed(opener.frame()));
+  const BrowserDriver opener = BrowserDriver::open(server_.url(page));
+  waitForPage(opener, pageTitle);
+  QVERIFY(QTest::qWaitForWindowExposed(opener->frame()));
   QWidget *input = nullptr;
   QTRY_VERIFY((input = pageInput(opener)));
   QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
   QTRY_COMPARE_WITH_TIMEOUT(toolkit::Forms().size(), 2, LoadTimeout);
-  auto *popup = dynamic_cast<frmBrowser *>(toolkit::Forms().last());
-  QVERIFY(popup);
-  QTRY_COMPARE_WITH_TIMEOUT(caption(*popup), title, LoadTimeout);
-  QTRY_COMPARE(listOf(*popup), QStringList{server_.url(opened)});
-  QCOMPARE(listOf(opener), QStringList{server_.url(page)});
+  auto *window = dynamic_cast<frmBrowser *>(toolkit::Forms().last());
+  QVERIFY(window);
+  const BrowserDriver popup(*window);
+  QTRY_COMPARE_WITH_TIMEOUT(popup.caption(), title, LoadTimeout);
+  QTRY_COMPARE(popup.list(), QStringList{server_.url(opened)});
+  QCOMPARE(opener.list(), QStringList{server_.url(page)});
 }
 
 void tst_BrowserWeb::downloadsAskWhereToSave_data() {
@@ -440,75 +395,71 @@ void tst_BrowserWeb::downloadsAskWhereToSave() {
   QFETCH(QByteArray, expected);
   QTemporaryDir downloads;
   // The folder the dialog offers first.
-  QFile dirs(home_->configHome() + u"/user-dirs.dirs"_s);
-  QVERIFY(dirs.open(QIODevice::WriteOnly));
-  dirs.write("XDG_DOWNLOAD_DIR=\"" + downloads.path().toUtf8() + "\"\n");
-  dirs.close();
+  testsupport::writeFile(home_->configHome() + u"/user-dirs.dirs"_s,
+                         "XDG_DOWNLOAD_DIR=\"" + downloads.path().toUtf8() + "\"\n");
   const QString target = downloads.filePath(u"saved.txt"_s);
-  if (!existing.isEmpty()) {
-    QFile file(target);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(existing);
-  }
-  QList<toolkit::FileChooser::Request> asked;
-  toolkit::FileChooser::setCurrent(
-      std::make_unique<AnsweringChooser>(save ? std::optional<QString>(target) : std::nullopt, asked));
+  if (!existing.isEmpty()) testsupport::writeFile(target, existing);
+  // The user's answer to the save dialog.
+  testsupport::DialogScript script;
+  script.answers.push_back(save ? std::optional<QString>(target) : std::nullopt);
+  toolkit::FileChooser::setCurrent(std::make_unique<testsupport::ScriptedChooser>(script));
+  const QList<toolkit::FileChooser::Request> &asked = script.requests;
 
-  frmBrowser &window = open(server_.url(u"/titled"_s));
-  waitForPage(window, u"Titled page"_s);
-  enterAddress(window, server_.url(u"/file"_s));
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
+  waitForPage(browser, u"Titled page"_s);
+  browser.enterAddress(server_.url(u"/file"_s));
   QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, LoadTimeout);
   QCOMPARE(asked.first().mode, toolkit::FileChooser::Mode::Save);
   QCOMPARE(asked.first().fileName, u"brenlow-report.txt"_s);
   QCOMPARE(asked.first().folder, downloads.path());
   QVERIFY(asked.first().confirmOverwrite);
-  waitForPage(window, u"Titled page"_s);
-  QTRY_VERIFY_WITH_TIMEOUT(!window.brwWebBrowser->Busy(), LoadTimeout);
+  waitForPage(browser, u"Titled page"_s);
+  QTRY_VERIFY_WITH_TIMEOUT(!browser->brwWebBrowser->Busy(), LoadTimeout);
   // The engine saves where it was told, with no question of its own.
   QVERIFY(!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
   if (expected.isEmpty()) {
     QCOMPARE(QDir(downloads.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
   } else {
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), LoadTimeout);
-    QFile file(target);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), expected);
+    QCOMPARE(testsupport::readFile(target), expected);
     QCOMPARE(QDir(downloads.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"saved.txt"_s});
   }
-  QCOMPARE(listOf(window), QStringList{server_.url(u"/titled"_s)});
+  QCOMPARE(browser.list(), QStringList{server_.url(u"/titled"_s)});
 }
 
 void tst_BrowserWeb::certificateErrorIsRefused() {
-  frmBrowser &window = open(server_.url(u"/titled"_s));
-  waitForPage(window, u"Titled page"_s);
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
+  waitForPage(browser, u"Titled page"_s);
   const int handshakesBefore = server_.handshakes;
-  enterAddress(window, server_.secureUrl(u"/secret"_s));
+  browser.enterAddress(server_.secureUrl(u"/secret"_s));
   QTRY_VERIFY_WITH_TIMEOUT(server_.handshakes > handshakesBefore, LoadTimeout);
-  QTRY_VERIFY_WITH_TIMEOUT(!window.timTimer->enabled(), LoadTimeout);
-  QVERIFY(caption(window) != u"Secret"_s);
+  QTRY_VERIFY_WITH_TIMEOUT(!browser->timTimer->enabled(), LoadTimeout);
+  QVERIFY(browser.caption() != u"Secret"_s);
   QVERIFY(!server_.requests.contains(u"/secret"_s));
 }
 
 void tst_BrowserWeb::pageMenuOffersWindowsNotTabs_data() {
   QTest::addColumn<QString>("page");
+  QTest::addColumn<QString>("pageTitle");
   QTest::addColumn<QStringList>("entries");
   // Windows here, no tabs: a link offers one way to a new window.
-  QTest::newRow("on a link") << u"/blank"_s
+  QTest::newRow("on a link") << u"/blank"_s << u"Blank link"_s
                              << QStringList{u"戻る"_s, u"進む"_s, u"再表示"_s, u"ページを保存"_s,
                                             u"リンクを新しいウィンドウで開く"_s, u"リンク先を保存"_s,
                                             u"リンクのアドレスをコピー"_s};
-  QTest::newRow("on the page") << u"/titled"_s
+  QTest::newRow("on the page") << u"/titled"_s << u"Titled page"_s
                                << QStringList{u"戻る"_s, u"進む"_s, u"再表示"_s, u"ページを保存"_s,
                                               u"ページのソースを表示"_s};
 }
 
 void tst_BrowserWeb::pageMenuOffersWindowsNotTabs() {
   QFETCH(QString, page);
+  QFETCH(QString, pageTitle);
   QFETCH(QStringList, entries);
-  frmBrowser &window = open(server_.url(page));
-  waitForPage(window, page == u"/blank"_s ? u"Blank link"_s : u"Titled page"_s);
-  QVERIFY(QTest::qWaitForWindowExposed(window.frame()));
-  QWidget *input = pageInput(window);
+  const BrowserDriver browser = BrowserDriver::open(server_.url(page));
+  waitForPage(browser, pageTitle);
+  QVERIFY(QTest::qWaitForWindowExposed(browser->frame()));
+  QWidget *input = pageInput(browser);
   QVERIFY(input);
   QTest::mouseClick(input, Qt::RightButton, {}, input->rect().center());
   QMenu *menu = nullptr;
@@ -534,12 +485,12 @@ void tst_BrowserWeb::scriptDialogsShowThePageTextPlainly() {
     box->button(QMessageBox::Ok)->click();
   });
   poll.start();
-  frmBrowser &window = open(server_.url(u"/alert"_s));
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/alert"_s));
   QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), LoadTimeout);
   QCOMPARE(title, u"ページからのメッセージ - "_s + server_.url(u"/"_s));
   QCOMPARE(text, u"<b>1 &lt; 2</b>"_s);
   QCOMPARE(format, Qt::PlainText);
-  waitForPage(window, u"Alert"_s);
+  waitForPage(browser, u"Alert"_s);
 }
 
 int main(int argc, char **argv) {

@@ -1,0 +1,26 @@
+#pragma once
+// Picture files for the viewer's tests, made here rather than shipped: patterns that show a
+// shift or a scale, encoders for what Qt does not write (GIF), and files cut short or too
+// large by their headers.
+
+#include <QByteArray>
+#include <QImage>
+
+namespace testsupport {
+
+// A picture whose every pixel differs from its neighbours, so a shift or a scale shows.
+QImage pattern(int width, int height);
+// 256 colours, the way a GIF holds them.
+QImage indexedPattern(int width, int height);
+// A GIF of an indexed picture with a table of 256 colours.
+QByteArray gifOf(const QImage &indexed);
+// The header of a 24-bit bitmap of the given size, with none of its pixels.
+QByteArray bitmapHeaderOnly(qint32 width, qint32 height);
+// The start of a PNG of the given size, up to its first pixel data.
+QByteArray pngHeaderOnly(quint32 width, quint32 height);
+// A JPEG whose orientation tag says "turn 90 degrees clockwise to show".
+QByteArray withOrientation6(const QByteArray &jpeg);
+// The picture in one of the formats Qt writes; a fixture that cannot be made ends the test.
+QByteArray encoded(const QImage &image, const char *format);
+
+}  // namespace testsupport
