@@ -47,7 +47,21 @@ void commitFromInputMethod(QWidget *target, const QString &text) {
   QApplication::sendEvent(target, &commit);
 }
 
+// A launcher button and the window it opens.
+struct Opening {
+  Window &(*window)();
+  QPointer<CommandButton> frmMain::*button;
+  QString caption;
+};
+
+template <typename W>
+Window &shared() {
+  return SharedInstance<W>();
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Opening)
 
 class tst_AccessoryWindows : public QObject {
   Q_OBJECT
@@ -110,18 +124,17 @@ bool tst_AccessoryWindows::whileOpenedBy(CommandButton *button, Window &opened, 
 }
 
 void tst_AccessoryWindows::opensModallyAboveTheLauncher_data() {
-  QTest::addColumn<QString>("which");
-  QTest::newRow("memo from 簡易メモ") << "memo";
-  QTest::newRow("About from 情　　報") << "about";
+  QTest::addColumn<Opening>("opening");
+  QTest::newRow("memo from 簡易メモ") << Opening{shared<Form2>, &frmMain::Command4, MemoCaption};
+  QTest::newRow("About from 情　　報") << Opening{shared<Form1>, &frmMain::Command6, AboutCaption};
 }
 
 void tst_AccessoryWindows::opensModallyAboveTheLauncher() {
-  QFETCH(QString, which);
-  const bool memo = which == "memo";
-  Window &opened = memo ? static_cast<Window &>(SharedInstance<Form2>()) : SharedInstance<Form1>();
-  CommandButton *button = memo ? launcher_->Command4 : launcher_->Command6;
+  QFETCH(Opening, opening);
+  Window &opened = opening.window();
+  CommandButton *button = (*launcher_).*opening.button;
   bool modal = false, aboveLauncher = false, launcherBlocked = false;
-  const bool ran = whileOpenedBy(button, opened, memo ? MemoCaption : AboutCaption, [&](QWidget *window) {
+  const bool ran = whileOpenedBy(button, opened, opening.caption, [&](QWidget *window) {
     modal = window->isModal() && QApplication::activeModalWidget() == window;
     aboveLauncher = window->windowHandle()->transientParent() == launcher_->frame()->windowHandle();
     // A real click on the launcher's exit button, through its window: it must not get there.

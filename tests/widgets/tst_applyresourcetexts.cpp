@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QTest>
+#include <functional>
 
 using namespace toolkit;
 using namespace Qt::StringLiterals;
@@ -69,7 +70,30 @@ class EveryKind : public Window {
   }
 };
 
+// Reads one text off the loaded window: a control's property or one of its items'.
+using Read = std::function<QString(EveryKind &)>;
+
+template <typename C>
+Read textOf(QPointer<C> EveryKind::*control, Prop prop) {
+  return [control, prop](EveryKind &window) { return (window.*control)->get(prop); };
+}
+Read toolbarTip(int button) {
+  return [button](EveryKind &window) { return window.tbBar->button(button).get(Prop::ToolTipText); };
+}
+Read tab(int number, Prop prop) {
+  return [number, prop](EveryKind &window) {
+    return window.tabStrip->items(Collection::Tabs).at(number - 1)->get(prop);
+  };
+}
+Read columnHeader(int number) {
+  return [number](EveryKind &window) {
+    return window.lvwList->items(Collection::ColumnHeaders).at(number - 1)->get(Prop::Text);
+  };
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Read)
 
 class tst_ApplyResourceTexts : public QObject {
   Q_OBJECT
@@ -80,8 +104,8 @@ class tst_ApplyResourceTexts : public QObject {
   void controlTexts_data();
   void controlTexts();
   void shippedTableHoldsExactlyItsTwelveEntries();
+  void fontEntriesChangeTheSharedFont_data();
   void fontEntriesChangeTheSharedFont();
-  void faceWithoutSizeKeepsTheSize();
 };
 
 void tst_ApplyResourceTexts::windowCaption_data() {
@@ -104,58 +128,40 @@ void tst_ApplyResourceTexts::windowCaption() {
 }
 
 void tst_ApplyResourceTexts::controlTexts_data() {
-  QTest::addColumn<QString>("what");
+  QTest::addColumn<Read>("read");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("label with number tag") << "lblStrict" << u"ﾊﾟｽﾜｰﾄﾞ(&P):"_s;
-  QTest::newRow("label tag 1002a keeps its caption") << "lblLetter" << "label";
-  QTest::newRow("button tag 1002a reads 1002") << "cmdLetter" << u"ﾊﾟｽﾜｰﾄﾞ(&P):"_s;
-  QTest::newRow("button tag 0 looks nothing up") << "cmdZero" << "button";
-  QTest::newRow("button negative tag looks nothing up") << "cmdNegative" << "button";
-  QTest::newRow("button word tag looks nothing up") << "cmdWords" << "button";
-  QTest::newRow("button tag without entry keeps caption") << "cmdNoEntry" << "button";
-  QTest::newRow("button tag above 32767 keeps caption") << "cmdHigh" << "button";
-  QTest::newRow("button numeric tool-tip gets its text") << "cmdToolTip.tip" << u"検索"_s;
-  QTest::newRow("text box with numeric tag keeps its text") << "txtTagged" << "typed";
-  QTest::newRow("menu with numbered caption") << "mnuNumbered" << u"ﾎｰﾑ"_s;
-  QTest::newRow("menu with ordinary caption") << "mnuPlain" << u"開く"_s;
-  QTest::newRow("toolbar numbered tool-tip") << "tbBar.1" << u"戻る"_s;
-  QTest::newRow("toolbar empty tool-tip stays") << "tbBar.2" << "";
-  QTest::newRow("toolbar word tool-tip stays") << "tbBar.3" << "back";
-  QTest::newRow("toolbar tool-tip above 32767 stays") << "tbBar.4" << "40000";
-  QTest::newRow("tab caption from tag") << "tab.1.caption" << u"進む"_s;
-  QTest::newRow("tab tool-tip from tool-tip") << "tab.1.tip" << u"中止"_s;
-  QTest::newRow("tab bad tag keeps caption, tool-tip still loads") << "tab.2.caption" << "second";
-  QTest::newRow("tab tool-tip after a failed tag") << "tab.2.tip" << u"再表示"_s;
-  QTest::newRow("column header from tag") << "header.1" << u"ﾎｰﾑ"_s;
-  QTest::newRow("column header without tag keeps text") << "header.2" << "two";
+  using W = EveryKind;
+  QTest::newRow("label with number tag") << textOf(&W::lblStrict, Prop::Caption) << u"ﾊﾟｽﾜｰﾄﾞ(&P):"_s;
+  QTest::newRow("label tag 1002a keeps its caption") << textOf(&W::lblLetter, Prop::Caption) << "label";
+  QTest::newRow("button tag 1002a reads 1002") << textOf(&W::cmdLetter, Prop::Caption) << u"ﾊﾟｽﾜｰﾄﾞ(&P):"_s;
+  QTest::newRow("button tag 0 looks nothing up") << textOf(&W::cmdZero, Prop::Caption) << "button";
+  QTest::newRow("button negative tag looks nothing up") << textOf(&W::cmdNegative, Prop::Caption) << "button";
+  QTest::newRow("button word tag looks nothing up") << textOf(&W::cmdWords, Prop::Caption) << "button";
+  QTest::newRow("button tag without entry keeps caption") << textOf(&W::cmdNoEntry, Prop::Caption) << "button";
+  QTest::newRow("button tag above 32767 keeps caption") << textOf(&W::cmdHigh, Prop::Caption) << "button";
+  QTest::newRow("button numeric tool-tip gets its text") << textOf(&W::cmdToolTip, Prop::ToolTipText) << u"検索"_s;
+  QTest::newRow("text box with numeric tag keeps its text") << textOf(&W::txtTagged, Prop::Text) << "typed";
+  QTest::newRow("menu with numbered caption") << textOf(&W::mnuNumbered, Prop::Caption) << u"ﾎｰﾑ"_s;
+  QTest::newRow("menu with ordinary caption") << textOf(&W::mnuPlain, Prop::Caption) << u"開く"_s;
+  QTest::newRow("toolbar numbered tool-tip") << toolbarTip(1) << u"戻る"_s;
+  QTest::newRow("toolbar empty tool-tip stays") << toolbarTip(2) << "";
+  QTest::newRow("toolbar word tool-tip stays") << toolbarTip(3) << "back";
+  QTest::newRow("toolbar tool-tip above 32767 stays") << toolbarTip(4) << "40000";
+  QTest::newRow("tab caption from tag") << tab(1, Prop::Caption) << u"進む"_s;
+  QTest::newRow("tab tool-tip from tool-tip") << tab(1, Prop::ToolTipText) << u"中止"_s;
+  QTest::newRow("tab bad tag keeps caption, tool-tip still loads") << tab(2, Prop::Caption) << "second";
+  QTest::newRow("tab tool-tip after a failed tag") << tab(2, Prop::ToolTipText) << u"再表示"_s;
+  QTest::newRow("column header from tag") << columnHeader(1) << u"ﾎｰﾑ"_s;
+  QTest::newRow("column header without tag keeps text") << columnHeader(2) << "two";
 }
 
 void tst_ApplyResourceTexts::controlTexts() {
-  QFETCH(QString, what);
+  QFETCH(Read, read);
   QFETCH(QString, expected);
   EveryKind window(u"1000"_s);
   window.load();
   Module1::ApplyResourceTexts(window);
-  const QStringList part = what.split(u'.');
-  QString actual;
-  if (part[0] == "tbBar") {
-    actual = window.tbBar->button(part[1].toInt()).get(Prop::ToolTipText);
-  } else if (part[0] == "tab") {
-    Item *tab = window.tabStrip->items(Collection::Tabs).at(part[1].toInt() - 1);
-    actual = tab->get(part[2] == "tip" ? Prop::ToolTipText : Prop::Caption);
-  } else if (part[0] == "header") {
-    actual = window.lvwList->items(Collection::ColumnHeaders).at(part[1].toInt() - 1)->get(Prop::Text);
-  } else {
-    Control *control = nullptr;
-    for (Control *c : window.controls())
-      if (c->name() == part[0]) control = c;
-    QVERIFY(control);
-    const Prop prop = part.size() > 1 ? Prop::ToolTipText
-                      : control->kindName() == "TextBox" ? Prop::Text
-                                                        : Prop::Caption;
-    actual = control->get(prop);
-  }
-  QCOMPARE(actual, expected);
+  QCOMPARE(read(window), expected);
 }
 
 void tst_ApplyResourceTexts::shippedTableHoldsExactlyItsTwelveEntries() {
@@ -166,38 +172,34 @@ void tst_ApplyResourceTexts::shippedTableHoldsExactlyItsTwelveEntries() {
   QVERIFY_THROWS_EXCEPTION(Failure, shipped.text(20));
 }
 
-void tst_ApplyResourceTexts::fontEntriesChangeTheSharedFont() {
-  QHash<int, QString> entries = shippedEntries();
-  const QString face = QFontDatabase::families().value(0);
-  entries.insert(20, face);
-  entries.insert(21, u" 14 "_s);
-  StringTable::setCurrent(StringTable(entries));
-  EveryKind window(u"1000"_s);
-  window.load();
-  Module1::ApplyResourceTexts(window);
-  QCOMPARE(window.font()->name(), face);
-  QCOMPARE(window.font()->size(), 14.0);
-  // Every control with a font holds the window's own object, so later changes show too.
-  QCOMPARE(window.lblStrict->font(), window.font());
-  QCOMPARE(window.lblStrict->widget()->font().pointSizeF(), 14.0);
-  window.font()->setSize(20);
-  QCOMPARE(window.cmdLetter->widget()->font().pointSizeF(), 20.0);
-  QVERIFY(!window.timTagged->font());
+void tst_ApplyResourceTexts::fontEntriesChangeTheSharedFont_data() {
+  QTest::addColumn<QString>("sizeEntry");
+  QTest::addColumn<double>("size");  // 0: the size the window had before
+  QTest::newRow("face and a size with blanks around it") << u" 14 "_s << 14.0;
+  QTest::newRow("face with a size that is no number keeps the size") << u"large"_s << 0.0;
 }
 
-void tst_ApplyResourceTexts::faceWithoutSizeKeepsTheSize() {
+void tst_ApplyResourceTexts::fontEntriesChangeTheSharedFont() {
+  QFETCH(QString, sizeEntry);
+  QFETCH(double, size);
   QHash<int, QString> entries = shippedEntries();
   const QString face = QFontDatabase::families().value(0);
   entries.insert(20, face);
-  entries.insert(21, u"large"_s);
+  entries.insert(21, sizeEntry);
   StringTable::setCurrent(StringTable(entries));
   EveryKind window(u"1000"_s);
   window.load();
-  const double size = window.font()->size();
+  if (size == 0) size = window.font()->size();
   Module1::ApplyResourceTexts(window);
   QCOMPARE(window.font()->name(), face);
   QCOMPARE(window.font()->size(), size);
+  // Every control with a font holds the window's own object, so later changes show too.
+  QCOMPARE(window.lblStrict->font(), window.font());
+  QCOMPARE(window.lblStrict->widget()->font().pointSizeF(), size);
   QCOMPARE(window.txtTagged->widget()->font().family(), face);
+  window.font()->setSize(20);
+  QCOMPARE(window.cmdLetter->widget()->font().pointSizeF(), 20.0);
+  QVERIFY(!window.timTagged->font());
 }
 
 QTEST_MAIN(tst_ApplyResourceTexts)

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using toolkit::GetSetting;
@@ -60,7 +61,12 @@ class RecordingStarter : public toolkit::ProgramStarter {
   bool fail_;
 };
 
+// How the user closes the launcher.
+using Close = std::function<void(frmMain &launcher)>;
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Close)
 
 class tst_Launcher : public QObject {
   Q_OBJECT
@@ -133,23 +139,24 @@ void tst_Launcher::closeBoxStoresThePlacementForTheNextRun() {
 }
 
 void tst_Launcher::minimisedCloseAndExitButtonWriteNothing_data() {
-  QTest::addColumn<QString>("way");
-  QTest::newRow("minimised close box") << "minimised";
-  QTest::newRow("exit button") << "exit";
+  QTest::addColumn<Close>("close");
+  QTest::newRow("minimised close box") << Close([](frmMain &launcher) {
+    launcher.setWindowState(toolkit::WindowState::Minimized);
+    launcher.frame()->close();
+  });
+  QTest::newRow("exit button") << Close([](frmMain &launcher) {
+    button(launcher, "Command1")->click();
+    QVERIFY(toolkit::Program::hasEnded());
+  });
 }
 
 void tst_Launcher::minimisedCloseAndExitButtonWriteNothing() {
-  QFETCH(QString, way);
+  QFETCH(Close, close);
   toolkit::SaveSetting(App, u"Settings"_s, u"MainLeft"_s, u"30"_s);
   launcher_->show();
   launcher_->frame()->move(300, 300);
-  if (way == "minimised") {
-    launcher_->setWindowState(toolkit::WindowState::Minimized);
-    launcher_->frame()->close();
-  } else {
-    button(*launcher_, "Command1")->click();
-    QVERIFY(toolkit::Program::hasEnded());
-  }
+  close(*launcher_);
+  if (QTest::currentTestFailed()) return;
   QVERIFY(!launcher_->isLoaded());
   QCOMPARE(storedPlacement(), (QStringList{"30", "absent", "absent", "absent"}));
 }

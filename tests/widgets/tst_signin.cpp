@@ -27,8 +27,11 @@ const QString WrongPassword = u"ﾊﾟｽﾜｰﾄﾞが正しくありません
 
 QLineEdit *box(QWidget *window, const char *name) { return window->findChild<QLineEdit *>(QLatin1String(name)); }
 
+// What the user does with the sign-in window.
+using Act = std::function<void(QWidget *window)>;
+
 // Runs Main while `user` acts on the sign-in window from inside its modal display.
-void runMain(const std::function<void(QWidget *)> &user) {
+void runMain(const Act &user) {
   QTimer::singleShot(0, qApp, [user] {
     QWidget *window = testsupport::waitForWindow(ShownCaption);
     if (!window) qFatal("no sign-in window");
@@ -44,6 +47,8 @@ void typeInto(QWidget *window, const char *boxName, const QString &text) {
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Act)
 
 class tst_SignIn : public QObject {
   Q_OBJECT
@@ -146,19 +151,17 @@ void tst_SignIn::enterInEitherBoxAccepts() {
 }
 
 void tst_SignIn::waysOutEndTheProgram_data() {
-  QTest::addColumn<QString>("way");
-  QTest::newRow("Esc") << "esc";
-  QTest::newRow("cancel button") << "cancel";
-  QTest::newRow("close box") << "close";
+  QTest::addColumn<Act>("leave");
+  QTest::newRow("Esc") << Act([](QWidget *window) { QTest::keyClick(box(window, "txtPassword"), Qt::Key_Escape); });
+  QTest::newRow("cancel button") << Act([](QWidget *window) { window->findChild<QPushButton *>(u"cmdCancel"_s)->click(); });
+  QTest::newRow("close box") << Act([](QWidget *window) { window->close(); });
 }
 
 void tst_SignIn::waysOutEndTheProgram() {
-  QFETCH(QString, way);
+  QFETCH(Act, leave);
   runMain([&](QWidget *window) {
     typeInto(window, "txtPassword", u"opensesame"_s);
-    if (way == "esc") QTest::keyClick(box(window, "txtPassword"), Qt::Key_Escape);
-    if (way == "cancel") window->findChild<QPushButton *>(u"cmdCancel"_s)->click();
-    if (way == "close") window->close();
+    leave(window);
   });
   QVERIFY(!Module1::MainFormInstance);
   QVERIFY(toolkit::Program::hasEnded());
