@@ -172,14 +172,16 @@ void StatusBar::refresh() {
   if (clocked) scheduleNextChange();
 }
 
-// Wakes just after the shown text next changes: the next second when the locale's time
-// format shows seconds, else the next minute. No polling in between.
+int msUntilNextChange(QTime now, bool showsSeconds) {
+  const int period = showsSeconds ? 1000 : 60000;
+  const int into = showsSeconds ? now.msec() : now.second() * 1000 + now.msec();
+  return period - into + 20;
+}
+
+// Wakes just after the shown text next changes. No polling in between.
 void StatusBar::scheduleNextChange() {
-  const QTime now = QTime::currentTime();
   const bool seconds = QLocale::system().timeFormat(QLocale::ShortFormat).contains(QLatin1Char('s'));
-  const int period = seconds ? 1000 : 60000;
-  const int into = seconds ? now.msec() : now.second() * 1000 + now.msec();
-  clock_->start(period - into + 20);
+  clock_->start(msUntilNextChange(QTime::currentTime(), seconds));
 }
 
 // TabStrip ------------------------------------------------------------------------------

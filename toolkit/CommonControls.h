@@ -10,6 +10,7 @@
 
 class QLabel;
 class QTabBar;
+class QTime;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -78,6 +79,10 @@ class Toolbar : public Control {
   QPointer<ImageList> images_;
   std::vector<std::unique_ptr<ToolbarButton>> buttons_;
 };
+
+// How long the clock sleeps after `now`: until just after the shown time next changes, the
+// next second when the time format shows seconds, else the next minute.
+int msUntilNextChange(QTime now, bool showsSeconds);
 
 // Panels along the bottom edge; date and time panels keep themselves current.
 class StatusBar : public Control {

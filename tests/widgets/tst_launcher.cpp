@@ -13,7 +13,7 @@
 #include "toolkit/Window.h"
 
 #include <QApplication>
-#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -286,17 +286,39 @@ void tst_Launcher::modalWindowsBlockTheLauncher() {
 
 void tst_Launcher::statusBarShowsStatusDateAndTime() {
   launcher_->show();
-  QCOMPARE(launcher_->sbStatusBar->panelText(1), u"ｽﾃｰﾀｽ"_s);
-  QString date, time;
-  QTRY_VERIFY((date = launcher_->sbStatusBar->panelText(2)) ==
-              QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
-  time = launcher_->sbStatusBar->panelText(3);
-  QCOMPARE(time, QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
-  for (QLabel *panel : launcher_->sbStatusBar->widget()->findChildren<QLabel *>())
-    QVERIFY(panel->width() >= 1440 / 15);
-  // The clock keeps itself current: the next second or minute, as the format shows.
-  QTRY_VERIFY_WITH_TIMEOUT(launcher_->sbStatusBar->panelText(3) != time, 62000);
-  QCOMPARE(launcher_->sbStatusBar->panelText(3), QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
+  toolkit::StatusBar &bar = *launcher_->sbStatusBar;
+  const QLocale locale = QLocale::system();
+  QCOMPARE(bar.panelText(1), u"ｽﾃｰﾀｽ"_s);
+  QTRY_COMPARE(bar.panelText(2), locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+  QTRY_COMPARE(bar.panelText(3), locale.toString(QTime::currentTime(), QLocale::ShortFormat));
+  for (QLabel *panel : bar.widget()->findChildren<QLabel *>()) QVERIFY(panel->width() >= 1440 / 15);
+
+  // The clock keeps itself current: each tick shows the time and sleeps until just after the
+  // shown text next changes. A tick of our own, so that no test waits up to a minute.
+  auto *clock = bar.findChild<QTimer *>();
+  QVERIFY(clock);
+  QVERIFY(clock->isSingleShot());
+  QVERIFY(clock->isActive());
+  const bool seconds = locale.timeFormat(QLocale::ShortFormat).contains(u's');
+  const QDateTime before = QDateTime::currentDateTime();
+  QVERIFY(QMetaObject::invokeMethod(clock, "timeout"));
+  const qint64 span = before.msecsTo(QDateTime::currentDateTime());
+  // What a moment during the tick would have given.
+  const auto atSomeMoment = [&](const std::function<bool(const QDateTime &)> &gives) {
+    for (qint64 ms = 0; ms <= span; ++ms)
+      if (gives(before.addMSecs(ms))) return true;
+    return false;
+  };
+  QVERIFY2(atSomeMoment([&](const QDateTime &t) {
+             return bar.panelText(2) == locale.toString(t.date(), QLocale::ShortFormat) &&
+                    bar.panelText(3) == locale.toString(t.time(), QLocale::ShortFormat);
+           }),
+           qPrintable(bar.panelText(2) + u' ' + bar.panelText(3)));
+  QVERIFY(clock->isActive());
+  QVERIFY2(atSomeMoment([&](const QDateTime &t) {
+             return clock->interval() == toolkit::msUntilNextChange(t.time(), seconds);
+           }),
+           qPrintable(QString::number(clock->interval())));
 }
 
 void tst_Launcher::resizingMovesOnlyTheStatusBar() {
