@@ -24,7 +24,7 @@ class BrowserDriver {
   // Opens a window on start as the launcher does: shown at once, deleted when unloaded.
   static BrowserDriver open(const QString &start);
 
-  frmBrowser &window() const { return *window_; }
+  // The window itself: its controls, frame and client area.
   frmBrowser *operator->() const { return window_; }
 
   QComboBox *addressBox() const;

@@ -201,7 +201,8 @@ void tst_BrowserWindow::opening_data() {
   QTest::addColumn<QStringList>("calls");
   QTest::addColumn<QString>("captionAfter");
   QTest::newRow("an address is shown, listed and loaded")
-      << at("/start") << QStringList{at("/start")} << QStringList{u"load "_s + at("/start")} << BrowserDriver::LayoutCaption;
+      << at("/start") << QStringList{at("/start")} << QStringList{u"load "_s + at("/start")}
+      << BrowserDriver::LayoutCaption;
   QTest::newRow("empty opens nothing") << QString() << QStringList{} << QStringList{} << BrowserDriver::LayoutCaption;
   // Blanks are no empty address: listed and handed on; the control refuses them, and the
   // next tick puts the (empty) page name into the caption.
@@ -305,7 +306,8 @@ void tst_BrowserWindow::captionShowsBusyTextWhileItsOwnLoadRuns() {
 void tst_BrowserWindow::linkFollowedInsideThePageShowsNoBusyText() {
   const BrowserDriver browser = openLoaded();
   QStringList captions;
-  connect(browser->frame(), &QWidget::windowTitleChanged, this, [&captions](const QString &title) { captions << title; });
+  connect(browser->frame(), &QWidget::windowTitleChanged, this,
+          [&captions](const QString &title) { captions << title; });
   viewOf(browser).finishNavigation(at("/linked"), u"Linked"_s);
   QCOMPARE(browser.caption(), u"Linked"_s);
   QVERIFY(!browser->timTimer->enabled());
@@ -365,7 +367,8 @@ void tst_BrowserWindow::toolbarButtonsDoWhatTheirKeysSay_data() {
       << BrowserDriver::Home << u"[Browser]\nUserHomePage=http://127.0.0.1/home\n"_s << "load " + at("/home");
   QTest::newRow("Search loads the configured search page")
       << BrowserDriver::Search << u"[Browser]\nSearchPage=http://127.0.0.1/search\n"_s << "load " + at("/search");
-  QTest::newRow("Search without a search page does nothing") << BrowserDriver::Search << u"[Browser]\nSearchPage=\n"_s << QString();
+  QTest::newRow("Search without a search page does nothing")
+      << BrowserDriver::Search << u"[Browser]\nSearchPage=\n"_s << QString();
 }
 
 void tst_BrowserWindow::toolbarButtonsDoWhatTheirKeysSay() {

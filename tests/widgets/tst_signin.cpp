@@ -153,7 +153,8 @@ void tst_SignIn::enterInEitherBoxAccepts() {
 void tst_SignIn::waysOutEndTheProgram_data() {
   QTest::addColumn<Act>("leave");
   QTest::newRow("Esc") << Act([](QWidget *window) { QTest::keyClick(box(window, "txtPassword"), Qt::Key_Escape); });
-  QTest::newRow("cancel button") << Act([](QWidget *window) { window->findChild<QPushButton *>(u"cmdCancel"_s)->click(); });
+  QTest::newRow("cancel button")
+      << Act([](QWidget *window) { window->findChild<QPushButton *>(u"cmdCancel"_s)->click(); });
   QTest::newRow("close box") << Act([](QWidget *window) { window->close(); });
 }
 
