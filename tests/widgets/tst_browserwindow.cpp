@@ -276,7 +276,7 @@ void tst_BrowserWindow::history() {
   Session session{browser, viewOf(browser)};
   for (const Step &step : steps) {
     step(session);
-    if (QTest::currentTestFailed()) return;
+    if (QTest::currentTestFailed()) return;  // a failed step ends the row, as a failed check does
   }
   QCOMPARE(browser.list(), expected);
   QStringList loaded;

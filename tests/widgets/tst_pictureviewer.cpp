@@ -122,6 +122,7 @@ class tst_PictureViewer : public QObject {
   }
   void openThroughMenu(Form3 &viewer, const std::optional<QString> &answer);
   void saveThroughMenu(Form3 &viewer, const std::optional<QString> &answer);
+  // The two commands as table entries.
   Command open() {
     return [this](Form3 &viewer, const std::optional<QString> &answer) { openThroughMenu(viewer, answer); };
   }
