@@ -1,7 +1,5 @@
 #include "tests/support/ScriptedChooser.h"
 
-#include "toolkit/Window.h"  // the controls in CommonDialog.h hold their window
-
 namespace testsupport {
 
 std::optional<QString> ScriptedChooser::choose(const Request &request) {

@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include "toolkit/Program.h"
 #include "toolkit/Window.h"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
 // When the status bar's clock next wakes: just after the shown time changes.
 
 #include "toolkit/CommonControls.h"
-#include "toolkit/Window.h"  // the controls in CommonControls.h hold their window
 
 #include <QTest>
 #include <QTime>

@@ -1,12 +1,12 @@
 // Qt's own file dialog behind the toolkit's chooser: a save over an existing file asks first
 // (in Japanese) only where the caller wants it to.
 
+#include "tests/support/TestSupport.h"
 #include "toolkit/CommonDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -46,10 +46,7 @@ void tst_FileChooser::saveOverAnExistingFileAsksOnlyWhenTold() {
   QFETCH(bool, confirm);
   QTemporaryDir dir;
   const QString existing = dir.filePath(u"old.txt"_s);
-  QFile file(existing);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write("old\n");
-  file.close();
+  testsupport::writeFile(existing, "old\n");
 
   QString question;
   bool stillOpenAfterNo = false;
