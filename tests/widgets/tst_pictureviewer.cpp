@@ -45,7 +45,6 @@ using toolkit::FileChooser;
 namespace {
 
 const QString LayoutCaption = u"確認用びゅわ！"_s;
-const QString OpenFilter = u"ビットマップ(*.bmp)|*.bmp|JPEG(*.jpg)|*.jpg|GIF(*.gif)|*.gif|すべてのファイル(*.*)|*.*"_s;
 
 bool samePixels(const QImage &a, const QImage &b) {
   return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);

@@ -24,7 +24,6 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslServer>
-#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
