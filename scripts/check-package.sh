@@ -1,32 +1,114 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt, and runs the whole-program end-to-end
-# test against the installed program, started as its menu entry starts it. Removes the
-# package again at the end. Needs root (or sudo).
+# Checks the Debian package as a Debian 12 user meets it, each step in a fresh root file
+# system (scripts/debian-root.sh), so nothing this machine has installed can stand in for a
+# missing dependency:
+#   1. builds it from a clean clone of HEAD with dpkg-buildpackage, only the Build-Depends
+#      installed, and runs lintian and hardening-check on it;
+#   2. installs it with apt (no recommends) in a second fresh system, runs the whole-program
+#      test as a normal user against the program its menu entry starts, and removes it again.
+# The packages, the build log and the test's screenshots are left in build-deb/.
+#
+#   scripts/check-package.sh                 # build and check
+#   scripts/check-package.sh FILE.deb        # check a package built before
+#
+# Needs root and the network. Exits non-zero at the first failed step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+[ "$(id -u)" -eq 0 ] || { echo "check-package: needs root (chroot); try: sudo $0 $*" >&2; exit 2; }
+source scripts/debian-root.sh
+trap debian_root_remove_all EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
-build=$(mktemp -d)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBRENLOW_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -- --quiet
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/brenlowtool_*.deb)
-"${sudo[@]}" apt-get install -y -qq "$deb" >/dev/null
-remove_package() {
-  "${sudo[@]}" apt-get remove -y -qq brenlowtool >/dev/null
-  rm -rf "$build"
+out=$PWD/build-deb
+step() { echo "== $*"; }
+git_here() { git -c safe.directory="$PWD" "$@"; }
+clone_into() {  # a clean clone of HEAD: what is committed, nothing else
+  git_here clone -q --no-hardlinks --no-checkout . "$1"
+  git -C "$1" checkout -q --detach "$(git_here rev-parse HEAD)"
 }
-trap remove_package EXIT
+[ -z "$(git_here status --porcelain --untracked-files=no)" ] ||
+  echo "check-package: uncommitted changes are not in the clone; checking $(git_here rev-parse --short HEAD)" >&2
 
-entry=/usr/share/applications/brenlowtool.desktop
-command -v desktop-file-validate >/dev/null && desktop-file-validate "$entry"
-exec_line=$(sed -n 's/^Exec=//p' "$entry")
-echo "installed $(basename "$deb"); menu entry runs: $exec_line"
+if [ $# -eq 0 ]; then
+  step "build: dpkg-buildpackage -us -uc -b in a fresh Debian 12 with only the Build-Depends"
+  debian_root_new build
+  clone_into "$build/root/src/brenlowtool"
+  debian_root_run "$build" '
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends build-essential >/dev/null
+    cd src/brenlowtool
+    apt-get build-dep -y -qq --no-install-recommends ./ >/dev/null
+    dpkg-buildpackage -us -uc -b >../build.log 2>&1 || { tail -n 40 ../build.log; exit 1; }'
+  rm -rf "$out"
+  mkdir -p "$out"
+  cp "$build"/root/src/*.deb "$build/root/src/build.log" "$out/"
+  deb=$(ls "$out"/brenlowtool_*.deb)
+  echo "built: $(cd "$out" && ls ./*.deb | sed 's|^\./||' | tr '\n' ' ')"
+else
+  deb=$(realpath "$1")
+  mkdir -p "$out"
+  debian_root_new build
+  debian_root_run "$build" 'apt-get update -qq'
+fi
+name=$(basename "$deb")
 
-source scripts/xserver.sh
-start_private_x
-trap 'stop_private_x; remove_package' EXIT
-BRENLOW_PROGRAM=$exec_line E2E_SCREENSHOTS=$build/shots bash tests/e2e/whole_program.sh "$build"
+step "lintian and hardening-check on $name"
+cp "$deb" "$build/tmp/$name"
+debian_root_run "$build" "
+  apt-get install -y -qq --no-install-recommends lintian devscripts file >/dev/null
+  mkdir /tmp/unpacked && dpkg-deb -x /tmp/$name /tmp/unpacked"
+debian_root_run_as_user "$build" "
+  status=0
+  lintian --fail-on error --pedantic -I -E --show-overrides /tmp/$name >/tmp/lintian || status=\$?
+  cat /tmp/lintian
+  [ \$status = 0 ] || { echo \"lintian failed (\$status)\"; exit 1; }
+  echo 'lintian: no errors'
+  find /tmp/unpacked -type f -exec sh -c 'file -b \"\$1\" | grep -q ^ELF' _ {} \; -print | sort >/tmp/elf
+  [ -s /tmp/elf ] || { echo 'no ELF files in the package'; exit 1; }
+  # Debian 12's own start files carry no control-flow marking, so no program can have it.
+  xargs hardening-check --nocfprotection </tmp/elf | sed 's|/tmp/unpacked||'"
+
+step "install $name with apt in a fresh Debian 12"
+debian_root_new test
+cp "$deb" "$test/tmp/$name"
+clone_into "$test/home/project"
+debian_root_run "$test" "
+  apt-get update -qq
+  dpkg-query -W -f '\${Package}\n' | sort >/tmp/before
+  apt-get install -y -qq --no-install-recommends /tmp/$name >/dev/null
+  dpkg-query -W -f '\${Package}\n' | sort >/tmp/after
+  echo \"apt installed brenlowtool and \$(comm -13 /tmp/before /tmp/after | grep -cvx brenlowtool) packages it needs\"
+  dpkg -L brenlowtool | while read -r f; do [ -d \"\$f\" ] || echo \"\$f\"; done >/tmp/files
+  # What drives the test, installed after the package so it cannot stand in for a dependency.
+  apt-get install -y -qq --no-install-recommends xvfb xauth x11-utils x11-apps xdotool jwm python3 \
+    imagemagick desktop-file-utils >/dev/null
+  desktop-file-validate /usr/share/applications/brenlowtool.desktop
+  useradd --create-home --shell /bin/bash user
+  mv /home/project /home/user/project && chown -R user:user /home/user/project"
+
+step "whole-program test against the installed menu entry, as a normal user"
+debian_root_run_as_user "$test" '
+  # The command of the menu entry, without the field codes a launcher would fill in.
+  exec_line=$(sed -n "s/^Exec=//p" /usr/share/applications/brenlowtool.desktop | sed "s/ %[a-zA-Z]//g")
+  echo "menu entry runs: $exec_line ($(command -v "${exec_line%% *}"))"
+  cd project
+  source scripts/xserver.sh
+  start_private_x
+  status=0
+  BRENLOW_PROGRAM=$exec_line E2E_SCREENSHOTS=$HOME/shots bash tests/e2e/whole_program.sh "$HOME/e2e" || status=$?
+  stop_private_x
+  exit $status' || { cp -r "$test/home/user/shots" "$out/" 2>/dev/null; exit 1; }
+rm -rf "$out/shots"
+cp -r "$test/home/user/shots" "$out/"
+echo "screenshots: $out/shots/"
+
+step "remove the package"
+debian_root_run "$test" '
+  apt-get purge -y -qq brenlowtool >/dev/null
+  ! dpkg -s brenlowtool >/dev/null 2>&1 || { echo "still installed"; exit 1; }
+  left=$(while read -r f; do [ -e "$f" ] && echo "$f"; done </tmp/files)
+  [ -z "$left" ] || { echo "left behind: $left"; exit 1; }
+  ! command -v brenlowtool >/dev/null || { echo "brenlowtool still on PATH"; exit 1; }
+  echo "removed: none of its $(wc -l </tmp/files) files is left"'
+step "package check passed"

@@ -1,0 +1,117 @@
+# Fresh Debian 12 root file systems, for checks that must not see what this machine has
+# installed: the base system is made once with debootstrap --variant=minbase from the mirror
+# this machine's apt uses (kept in $FRESH_DEBIAN_CACHE, made again after 30 days), and every
+# root is a new copy of it under $FRESH_DEBIAN_TMP (/var/tmp). Sourced; needs root.
+#
+#   source scripts/debian-root.sh
+#   debian_root_new build                          # $build: the new root's path
+#   debian_root_run "$build" 'apt-get update'      # as root, in a bare environment
+#   debian_root_run_as_user "$build" 'cmd'         # as "user" (made on first use), no sudo
+#   debian_root_remove_all                         # stops what runs inside, unmounts, deletes
+#
+# Leaves an EXIT trap to the caller: it should call debian_root_remove_all.
+
+FRESH_DEBIAN_CACHE=${FRESH_DEBIAN_CACHE:-/var/cache/brenlowtool-fresh-debian}
+DEBIAN_ROOTS=()
+
+debian_root_die() { echo "debian-root: $*" >&2; exit 2; }
+
+# The first Debian mirror (and security mirror) of this machine's apt sources, one-line or deb822.
+debian_root_apt_uris() {
+  {
+    cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '/^URIs:/ {print $2}'
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+      sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) .*/\2/p'
+  } | grep -v '^$' || true
+}
+
+debian_root_base() {
+  [ "$(id -u)" -eq 0 ] || debian_root_die "needs root to make a root file system"
+  DEBIAN_ROOT_MIRROR=${FRESH_DEBIAN_MIRROR:-$(debian_root_apt_uris | grep -v security | head -n 1)}
+  DEBIAN_ROOT_SECURITY=$(debian_root_apt_uris | grep security | head -n 1)
+  [ -n "$DEBIAN_ROOT_MIRROR" ] || debian_root_die "no Debian mirror in this machine's apt sources (set FRESH_DEBIAN_MIRROR)"
+  # A proxy apt goes through is part of reaching the mirror: debootstrap and the new apt need it too.
+  DEBIAN_ROOT_PROXY=$(apt-config dump 2>/dev/null | sed -n 's/^Acquire::http::Proxy "\(.*\)";$/\1/p' | head -n 1)
+  [ -z "$DEBIAN_ROOT_PROXY" ] || export http_proxy=${http_proxy:-$DEBIAN_ROOT_PROXY}
+  DEBIAN_ROOT_BASE=$FRESH_DEBIAN_CACHE/bookworm-minbase.tar
+  mkdir -p "$FRESH_DEBIAN_CACHE"
+  (
+    flock 9  # one run makes the base; others wait for it
+    [ -f "$DEBIAN_ROOT_BASE" ] && [ -z "$(find "$DEBIAN_ROOT_BASE" -mtime +30)" ] && exit 0
+    if ! command -v debootstrap >/dev/null; then
+      echo "debian-root: installing debootstrap on this machine" >&2
+      { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap; } >/dev/null ||
+        debian_root_die "could not install debootstrap"
+    fi
+    echo "debian-root: making the Debian 12 base system from $DEBIAN_ROOT_MIRROR (once per machine)" >&2
+    made=$(mktemp -d "$FRESH_DEBIAN_CACHE/base.XXXXXX")
+    debootstrap --variant=minbase bookworm "$made" "$DEBIAN_ROOT_MIRROR" >"$FRESH_DEBIAN_CACHE/debootstrap.log" 2>&1 ||
+      { rm -rf --one-file-system "$made"; debian_root_die "debootstrap failed, see $FRESH_DEBIAN_CACHE/debootstrap.log"; }
+    tar -C "$made" -cf "$DEBIAN_ROOT_BASE.part" . && mv "$DEBIAN_ROOT_BASE.part" "$DEBIAN_ROOT_BASE"
+    rm -rf --one-file-system "$made"
+  ) 9>"$FRESH_DEBIAN_CACHE/lock" || exit 2
+}
+
+# Makes a new root file system; $1 names the variable that gets its path.
+debian_root_new() {
+  local root m
+  debian_root_base
+  root=$(mktemp -d "${FRESH_DEBIAN_TMP:-/var/tmp}/debian-root.XXXXXX") || debian_root_die "no room in ${FRESH_DEBIAN_TMP:-/var/tmp}"
+  root=$(realpath "$root")
+  DEBIAN_ROOTS+=("$root")
+  tar -C "$root" -xf "$DEBIAN_ROOT_BASE" || debian_root_die "could not unpack $DEBIAN_ROOT_BASE"
+  chmod 755 "$root"
+  for m in proc sys dev dev/pts dev/shm; do
+    mount --bind "/$m" "$root/$m" || debian_root_die "could not mount /$m into $root"
+  done
+  cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+  printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
+  {
+    echo "deb $DEBIAN_ROOT_MIRROR bookworm main"
+    echo "deb $DEBIAN_ROOT_MIRROR bookworm-updates main"
+    [ -z "$DEBIAN_ROOT_SECURITY" ] || echo "deb $DEBIAN_ROOT_SECURITY bookworm-security main"
+  } >"$root/etc/apt/sources.list"
+  [ -z "$DEBIAN_ROOT_PROXY" ] || echo "Acquire::http::Proxy \"$DEBIAN_ROOT_PROXY\";" >"$root/etc/apt/apt.conf.d/01proxy"
+  printf -v "$1" %s "$root"
+}
+
+# Commands run with bash -e -o pipefail: the first failure ends them.
+debian_root_run() {  # $1 root, $2 command for bash
+  chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive bash -e -o pipefail -c "cd && $2" </dev/null
+}
+
+debian_root_run_as_user() {  # $1 root, $2 command for bash, run as a user without root or sudo
+  chroot "$1" id user >/dev/null 2>&1 || chroot "$1" useradd --create-home --shell /bin/bash user
+  chroot "$1" setpriv --reuid=user --regid=user --init-groups /usr/bin/env -i HOME=/home/user \
+    PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 TERM=dumb bash -e -o pipefail -c "cd && $2" </dev/null
+}
+
+debian_root_mounts() { awk -v r="$1/" 'index($2, r) == 1 {print $2}' /proc/mounts | sort -r; }
+
+debian_root_remove() {
+  local root=$1 pids p tick
+  # What a command left running (an X server, the web engine) would keep the mounts busy.
+  for tick in $(seq 20); do
+    pids=
+    for p in /proc/[0-9]*; do
+      [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && pids+=" ${p#/proc/}"
+    done
+    [ -n "$pids" ] || break
+    if [ "$tick" = 1 ]; then kill -TERM $pids; elif [ "$tick" = 20 ]; then kill -KILL $pids; fi
+    sleep 0.25
+  done 2>/dev/null
+  for p in $(debian_root_mounts "$root"); do umount "$p" 2>/dev/null || umount -l "$p"; done
+  # Never remove a tree with anything still mounted in it: that would empty this machine's /dev.
+  if [ -n "$(debian_root_mounts "$root")" ]; then
+    echo "debian-root: $root is still mounted, left in place" >&2
+  else
+    rm -rf --one-file-system "$root"
+  fi
+}
+
+debian_root_remove_all() {
+  local root
+  for root in "${DEBIAN_ROOTS[@]}"; do debian_root_remove "$root"; done
+  DEBIAN_ROOTS=()
+}
