@@ -36,7 +36,6 @@ if [ $# -eq 0 ]; then
   clone_into "$build/root/src/brenlowtool"
   debian_root_run "$build" '
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends build-essential >/dev/null
     cd src/brenlowtool
     apt-get build-dep -y -qq --no-install-recommends ./ >/dev/null
     dpkg-buildpackage -us -uc -b >../build.log 2>&1 || { tail -n 40 ../build.log; exit 1; }'
@@ -79,7 +78,7 @@ debian_root_run "$test" "
   apt-get install -y -qq --no-install-recommends /tmp/$name >/dev/null
   dpkg-query -W -f '\${Package}\n' | sort >/tmp/after
   echo \"apt installed brenlowtool and \$(comm -13 /tmp/before /tmp/after | grep -cvx brenlowtool) packages it needs\"
-  dpkg -L brenlowtool | while read -r f; do [ -d \"\$f\" ] || echo \"\$f\"; done >/tmp/files
+  dpkg -L brenlowtool | while read -r f; do if [ ! -d \"\$f\" ]; then echo \"\$f\"; fi; done >/tmp/files
   # What drives the test, installed after the package so it cannot stand in for a dependency.
   apt-get install -y -qq --no-install-recommends xvfb xauth x11-utils x11-apps xdotool jwm python3 \
     imagemagick desktop-file-utils >/dev/null
@@ -107,7 +106,7 @@ step "remove the package"
 debian_root_run "$test" '
   apt-get purge -y -qq brenlowtool >/dev/null
   ! dpkg -s brenlowtool >/dev/null 2>&1 || { echo "still installed"; exit 1; }
-  left=$(while read -r f; do [ -e "$f" ] && echo "$f"; done </tmp/files)
+  left=$(while read -r f; do if [ -e "$f" ]; then echo "$f"; fi; done </tmp/files)
   [ -z "$left" ] || { echo "left behind: $left"; exit 1; }
   ! command -v brenlowtool >/dev/null || { echo "brenlowtool still on PATH"; exit 1; }
   echo "removed: none of its $(wc -l </tmp/files) files is left"'

@@ -78,7 +78,7 @@ debian_root_new() {
 # Commands run with bash -e -o pipefail: the first failure ends them.
 debian_root_run() {  # $1 root, $2 command for bash
   chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive bash -e -o pipefail -c "cd && $2" </dev/null
+    LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes bash -e -o pipefail -c "cd && $2" </dev/null
 }
 
 debian_root_run_as_user() {  # $1 root, $2 command for bash, run as a user without root or sudo
