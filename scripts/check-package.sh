@@ -3,7 +3,7 @@
 # system (scripts/debian-root.sh), so nothing this machine has installed can stand in for a
 # missing dependency:
 #   1. builds it from a clean clone of HEAD with dpkg-buildpackage, only the Build-Depends
-#      installed, and runs lintian and hardening-check on it;
+#      installed, checks its build log with blhc, and runs lintian and hardening-check on it;
 #   2. installs it with apt (no recommends) in a second fresh system, runs the whole-program
 #      test as a normal user against the program its menu entry starts, and removes it again.
 # The packages, the build log and the test's screenshots are left in build-deb/.
@@ -42,6 +42,9 @@ if [ $# -eq 0 ]; then
   rm -rf "$out"
   mkdir -p "$out"
   cp "$build"/root/src/*.deb "$build/root/src/build.log" "$out/"
+  # Every compiler and linker line of the build got the hardening flags (PIE is the compiler's default).
+  debian_root_run "$build" 'apt-get install -y -qq --no-install-recommends blhc >/dev/null
+    blhc --all --debian src/build.log && echo "blhc: every compile and link line hardened"'
   deb=$(ls "$out"/brenlowtool_*.deb)
   echo "built: $(cd "$out" && ls ./*.deb | sed 's|^\./||' | tr '\n' ' ')"
 else
