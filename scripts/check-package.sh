@@ -5,7 +5,8 @@
 #   1. builds it from a clean clone of HEAD with dpkg-buildpackage, only the Build-Depends
 #      installed, checks its build log with blhc, and runs lintian and hardening-check on it;
 #   2. installs it with apt (no recommends) in a second fresh system, runs the whole-program
-#      test as a normal user against the program its menu entry starts, and removes it again.
+#      test as a normal user against the program its menu entry starts, compares the About
+#      and viewer windows with the README's screenshots, and removes the package again.
 # The packages, the build log and the test's screenshots are left in build-deb/.
 #
 #   scripts/check-package.sh                 # build and check
@@ -100,6 +101,18 @@ debian_root_run_as_user "$test" '
   status=0
   BRENLOW_PROGRAM=$exec_line E2E_SCREENSHOTS=$HOME/shots bash tests/e2e/whole_program.sh "$HOME/e2e" || status=$?
   stop_private_x
+  # The windows that draw alike on every run look as in the README: the fonts the package
+  # brings are those the screenshots show (a missing condensed face changes About).
+  for window in about viewer; do
+    differ=$(compare -metric AE "$HOME/shots/$window.png" "docs/screenshots/$window.png" \
+      "$HOME/shots/$window-differences.png" 2>&1) || true
+    if [ "$differ" = 0 ]; then
+      echo "$window window: as in docs/screenshots/$window.png"
+    else
+      echo "$window window: $differ pixels differ from docs/screenshots/$window.png (see $window-differences.png)"
+      status=1
+    fi
+  done
   exit $status' || { cp -r "$test/home/user/shots" "$out/" 2>/dev/null; exit 1; }
 rm -rf "$out/shots"
 cp -r "$test/home/user/shots" "$out/"
