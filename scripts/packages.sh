@@ -1,7 +1,8 @@
 # Installs the Debian packages a task needs, only those missing. Sourced by run.sh and test.sh.
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-webengine-dev libsodium-dev libxcb1-dev)
-RUN_PACKAGES=(qt6-translations-l10n qt6-image-formats-plugins fonts-ipafont-gothic)
+# fonts-dejavu-extra: the condensed face the About window asks for.
+RUN_PACKAGES=(qt6-translations-l10n qt6-image-formats-plugins fonts-ipafont-gothic fonts-dejavu-extra)
 SANITIZE_PACKAGES=(clang libclang-rt-14-dev)
 TEST_PACKAGES=(xvfb xauth x11-utils x11-apps xdotool jwm python3 dbus at-spi2-core python3-pyatspi appstream desktop-file-utils dpkg-dev libgl1-mesa-dri libglx-mesa0 imagemagick)
 
