@@ -32,7 +32,12 @@ CALC
 chmod +x "$WORK/fake-calc"
 mkdir -p "$XDG_CONFIG_HOME/brenlowtool"
 printf '[Launcher]\nCalculator=%s --mode "two words"\n' "$WORK/fake-calc" >"$XDG_CONFIG_HOME/brenlowtool/config.ini"
-/usr/bin/convert -size 640x480 gradient:orange-navy "$WORK/photo.jpg"
+# The file dialogs start in the home folder, which holds only the photo: with the bitmap filter
+# first, Qt's name box has nothing to complete. Typed paths were completed folder by folder in a
+# pop-up, and a key typed while that pop-up opened was lost on a busy machine.
+export HOME=$WORK/home
+mkdir -p "$HOME"
+/usr/bin/convert -size 640x480 gradient:orange-navy "$HOME/photo.jpg"
 
 address() {  # types an address into the browser window $1 and presses Enter
   focus "$1"
@@ -94,18 +99,20 @@ press_launcher picture
 viewer=$(wait_window "$VIEWER")
 menu_entry "$viewer" 2
 dialog=$(wait_window "$(printf '\u30d5\u30a1\u30a4\u30eb\u3092\u958b\u304f')")
-xdotool type --delay 40 "$WORK/photo.jpg"
+focus "$dialog"
+xdotool type --delay 40 photo.jpg
 xdotool key Return
-wait_window " $WORK/photo.jpg" >/dev/null
+wait_window " $HOME/photo.jpg" >/dev/null
 shot "$viewer" viewer
 menu_entry "$viewer" 1
-wait_window "$(printf '\u540d\u524d\u3092\u4ed8\u3051\u3066\u4fdd\u5b58')" >/dev/null
-xdotool type --delay 40 "$WORK/saved"
+save=$(wait_window "$(printf '\u540d\u524d\u3092\u4ed8\u3051\u3066\u4fdd\u5b58')")
+focus "$save"
+xdotool type --delay 40 saved
 xdotool key Return
-for _ in $(seq 100); do [ -s "$WORK/saved.bmp" ] && break; sleep 0.05; done
-[ "$(head -c2 "$WORK/saved.bmp" 2>/dev/null)" = BM ] || fail "no bitmap written"
+for _ in $(seq 100); do [ -s "$HOME/saved.bmp" ] && break; sleep 0.05; done
+[ "$(head -c2 "$HOME/saved.bmp" 2>/dev/null)" = BM ] || fail "no bitmap written"
 menu_entry "$viewer" 0
-wait_gone " $WORK/photo.jpg"
+wait_gone " $HOME/photo.jpg"
 
 # Memo: typing, then the close box.
 press_launcher memo
