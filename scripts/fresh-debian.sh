@@ -104,7 +104,9 @@ for m in proc sys dev dev/pts dev/shm; do
   mounted+=("$root/$m")
 done
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
+# As the installer writes it: sudo looks up the machine's own name.
+printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' \
+  "$(cat "$root/etc/hostname")" >"$root/etc/hosts"
 {
   echo "deb $mirror bookworm main"
   echo "deb $mirror bookworm-updates main"
