@@ -27,16 +27,19 @@ commit=$(git_repo rev-parse HEAD) || die "$repo is no git checkout"
 [ -z "$(git_repo status --porcelain --untracked-files=no)" ] ||
   echo "fresh-debian: uncommitted changes are not in the clone; testing $commit" >&2
 
-# The first Debian mirror (and security mirror) of this machine's apt sources, one-line or deb822.
-apt_uris() {
-  {
-    cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '/^URIs:/ {print $2}'
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-      sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) .*/\2/p'
-  } | grep -v '^$' || true
+# Where this machine's apt gets Debian's own packages ("URI suite" lines): from the lists it has
+# read, so that another vendor's repository never passes for the mirror; else from its sources.
+debian_sources() {
+  apt-cache policy 2>/dev/null | awk '$1 ~ /^[0-9]+$/ && $2 ~ /:\/\// {uri = $2; suite = $3; next}
+    /^ *release / && /o=Debian,/ && uri != "" {sub(/\/.*/, "", suite); print uri, suite} {uri = ""}' | grep . && return
+  cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+    awk '/^URIs:/ {uri = $2} /^Suites:/ && uri != "" {print uri, $2; uri = ""}'
+  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) \([^ ]*\) .*/\2 \3/p'
+  return 0
 }
-mirror=${FRESH_DEBIAN_MIRROR:-$(apt_uris | grep -v security | head -n 1)}
-security=$(apt_uris | grep security | head -n 1)
+mirror=${FRESH_DEBIAN_MIRROR:-$(debian_sources | awk '$2 !~ /-security$/ {print $1; exit}')}
+security=$(debian_sources | awk '$2 ~ /-security$/ {print $1; exit}')
 [ -n "$mirror" ] || die "no Debian mirror in this machine's apt sources (set FRESH_DEBIAN_MIRROR)"
 # A proxy apt goes through is part of reaching the mirror: debootstrap and the new apt need it too.
 proxy=$(apt-config dump 2>/dev/null | sed -n 's/^Acquire::http::Proxy "\(.*\)";$/\1/p' | head -n 1)
@@ -59,6 +62,7 @@ if [ ! -f "$base" ] || [ -n "$(find "$base" -mtime +30)" ]; then
   rm -rf --one-file-system "$made"
 fi
 flock -u 9
+exec 9>&-
 
 root=
 mounted=()
@@ -103,7 +107,7 @@ for m in proc sys dev dev/pts dev/shm; do
   mount --bind "/$m" "$root/$m" || die "could not mount /$m into the new system"
   mounted+=("$root/$m")
 done
-cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+cp -L /etc/resolv.conf "$root/etc/resolv.conf" || die "no /etc/resolv.conf to reach the mirror with"
 # As the installer writes it: sudo looks up the machine's own name.
 printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' \
   "$(cat "$root/etc/hostname")" >"$root/etc/hosts"
