@@ -9,7 +9,7 @@
 #   scripts/fresh-debian.sh './run.sh'               # another command, run in the clone
 #   FRESH_DEBIAN_USER=1 scripts/fresh-debian.sh 'DISPLAY=:9 ./run.sh'   # as a user without root or sudo
 #
-# Needs root and the network. The base system (about 200 MB, a minute to make) is kept in
+# Needs root and the network. The base system (about 120 MB, half a minute to make) is kept in
 # $FRESH_DEBIAN_CACHE (/var/cache/brenlowtool-fresh-debian) and made again after 30 days; each run
 # unpacks a new copy of it under $FRESH_DEBIAN_TMP (/var/tmp), so no package installed by one run
 # is there in the next. Exits with the command's status; 2 when the system cannot be made.
@@ -58,6 +58,9 @@ if [ ! -f "$base" ] || [ -n "$(find "$base" -mtime +30)" ]; then
   made=$(mktemp -d "$cache/base.XXXXXX")
   debootstrap --variant=minbase bookworm "$made" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
     { rm -rf --one-file-system "$made"; die "debootstrap failed, see $cache/debootstrap.log"; }
+  # The base keeps no package files or lists: each run fetches what it installs.
+  rm -f "$made"/var/cache/apt/archives/*.deb
+  find "$made/var/lib/apt/lists" -type f -delete
   tar -C "$made" -cf "$base.part" . && mv "$base.part" "$base"
   rm -rf --one-file-system "$made"
 fi
