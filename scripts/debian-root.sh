@@ -16,19 +16,23 @@ DEBIAN_ROOTS=()
 
 debian_root_die() { echo "debian-root: $*" >&2; exit 2; }
 
-# The first Debian mirror (and security mirror) of this machine's apt sources, one-line or deb822.
+# Where this machine's apt gets Debian's own packages ("URI suite" lines): from the lists it has
+# read, so that another vendor's repository listed first never passes for the mirror; else from
+# its sources, one-line or deb822.
 debian_root_apt_uris() {
-  {
-    cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '/^URIs:/ {print $2}'
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-      sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) .*/\2/p'
-  } | grep -v '^$' || true
+  apt-cache policy 2>/dev/null | awk '$1 ~ /^[0-9]+$/ && $2 ~ /:\/\// {uri = $2; suite = $3; next}
+    /^ *release / && /o=Debian,/ && uri != "" {sub(/\/.*/, "", suite); print uri, suite} {uri = ""}' | grep . && return
+  cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+    awk '/^URIs:/ {uri = $2} /^Suites:/ && uri != "" {print uri, $2; uri = ""}'
+  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) \([^ ]*\) .*/\2 \3/p'
+  return 0
 }
 
 debian_root_base() {
   [ "$(id -u)" -eq 0 ] || debian_root_die "needs root to make a root file system"
-  DEBIAN_ROOT_MIRROR=${FRESH_DEBIAN_MIRROR:-$(debian_root_apt_uris | grep -v security | head -n 1)}
-  DEBIAN_ROOT_SECURITY=$(debian_root_apt_uris | grep security | head -n 1)
+  DEBIAN_ROOT_MIRROR=${FRESH_DEBIAN_MIRROR:-$(debian_root_apt_uris | awk '$2 !~ /-security$/ {print $1; exit}')}
+  DEBIAN_ROOT_SECURITY=$(debian_root_apt_uris | awk '$2 ~ /-security$/ {print $1; exit}')
   [ -n "$DEBIAN_ROOT_MIRROR" ] || debian_root_die "no Debian mirror in this machine's apt sources (set FRESH_DEBIAN_MIRROR)"
   # A proxy apt goes through is part of reaching the mirror: debootstrap and the new apt need it too.
   DEBIAN_ROOT_PROXY=$(apt-config dump 2>/dev/null | sed -n 's/^Acquire::http::Proxy "\(.*\)";$/\1/p' | head -n 1)
@@ -47,6 +51,9 @@ debian_root_base() {
     made=$(mktemp -d "$FRESH_DEBIAN_CACHE/base.XXXXXX")
     debootstrap --variant=minbase bookworm "$made" "$DEBIAN_ROOT_MIRROR" >"$FRESH_DEBIAN_CACHE/debootstrap.log" 2>&1 ||
       { rm -rf --one-file-system "$made"; debian_root_die "debootstrap failed, see $FRESH_DEBIAN_CACHE/debootstrap.log"; }
+    # The base keeps no package files or lists: each run fetches what it installs.
+    rm -f "$made"/var/cache/apt/archives/*.deb
+    find "$made/var/lib/apt/lists" -type f -delete
     tar -C "$made" -cf "$DEBIAN_ROOT_BASE.part" . && mv "$DEBIAN_ROOT_BASE.part" "$DEBIAN_ROOT_BASE"
     rm -rf --one-file-system "$made"
   ) 9>"$FRESH_DEBIAN_CACHE/lock" || exit 2
@@ -64,8 +71,10 @@ debian_root_new() {
   for m in proc sys dev dev/pts dev/shm; do
     mount --bind "/$m" "$root/$m" || debian_root_die "could not mount /$m into $root"
   done
-  cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-  printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
+  cp -L /etc/resolv.conf "$root/etc/resolv.conf" || debian_root_die "no /etc/resolv.conf to reach the mirror with"
+  # As the installer writes it: sudo looks up the machine's own name.
+  printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' \
+    "$(cat "$root/etc/hostname")" >"$root/etc/hosts"
   {
     echo "deb $DEBIAN_ROOT_MIRROR bookworm main"
     echo "deb $DEBIAN_ROOT_MIRROR bookworm-updates main"
