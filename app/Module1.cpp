@@ -2,7 +2,9 @@
 
 #include "forms/frmLogin.h"
 #include "forms/frmMain.h"
+#include "texts/Config.h"
 #include "toolkit/Program.h"
+#include "toolkit/WebEngineLoader.h"
 #include "toolkit/Window.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,11 @@ void Main() {
   }
   MainFormInstance = std::make_unique<frmMain>();
   MainFormInstance->show();
+  WarmUpWebEngine();
+}
+
+void WarmUpWebEngine() {
+  if (texts::Config::current().warmUp()) toolkit::WebEngineLoader::warmUpWhenIdle();
 }
 
 void Shutdown() {

@@ -11,6 +11,11 @@ namespace Module1 {
 // The only entry: the sign-in gate, then the launcher.
 void Main();
 
+// Unless the configuration turns it off, starts the web engine while the launcher is idle,
+// so that the first browser window opens about as fast as later ones. Main calls it once
+// the launcher is up.
+void WarmUpWebEngine();
+
 // The launcher window that Main opened, for the rest of the run.
 extern std::unique_ptr<frmMain> MainFormInstance;
 

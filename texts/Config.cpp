@@ -88,6 +88,8 @@ Config Config::load() {
   config.searchPage_ = sources.address(u"Browser"_s, u"SearchPage"_s);
   if (const auto calculator = sources.value(u"Launcher"_s, u"Calculator"_s))
     config.calculator_ = QProcess::splitCommand(calculator->text);
+  if (const auto warmUp = sources.value(u"Browser"_s, u"WarmUp"_s))
+    config.warmUp_ = !QStringList{u"false"_s, u"no"_s, u"off"_s, u"0"_s}.contains(warmUp->text.trimmed().toLower());
   return config;
 }
 

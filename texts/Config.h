@@ -31,6 +31,9 @@ class Config {
   QString searchPage() const { return searchPage_; }
   // Program and arguments; empty when not configured (the launcher then picks one).
   QStringList calculator() const { return calculator_; }
+  // Whether the web engine starts while the launcher is idle ([Browser] WarmUp; on unless
+  // the file says false, no, off or 0).
+  bool warmUp() const { return warmUp_; }
 
  private:
   QString passwordHash_;
@@ -38,6 +41,7 @@ class Config {
   QString userHomePage_;
   QString searchPage_;
   QStringList calculator_;
+  bool warmUp_ = true;
 };
 
 }  // namespace texts

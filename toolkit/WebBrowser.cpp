@@ -2,12 +2,11 @@
 
 #include "toolkit/CommonDialog.h"
 #include "toolkit/Failure.h"
+#include "toolkit/WebEngineLoader.h"
 #include "toolkit/Window.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPluginLoader>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,56 +16,6 @@ using namespace Qt::StringLiterals;
 namespace toolkit {
 
 namespace {
-
-const QString PluginName = u"brenlowtool-webengine"_s;
-
-struct EngineSource {
-  WebEngine *replacement = nullptr;
-  QString pluginFile;
-  bool tried = false;
-  WebEngine *plugin = nullptr;
-  QString failedFile;
-  QString error;
-};
-
-EngineSource &source() {
-  static EngineSource s;
-  return s;
-}
-
-// Beside the program (the build tree), then the installed plugin folder.
-QStringList pluginCandidates() {
-  if (!source().pluginFile.isEmpty()) return {source().pluginFile};
-  const QString dir = QCoreApplication::applicationDirPath();
-  return {dir + u'/' + PluginName,
-          dir + u"/../"_s + QStringLiteral(BRENLOW_PLUGIN_DIR) + u'/' + PluginName};
-}
-
-// Loads the plugin once; it stays loaded for the rest of the run (the engine cannot be
-// started twice in one process, and unloading it under live pages crashes).
-WebEngine *currentEngine() {
-  EngineSource &s = source();
-  if (s.replacement) return s.replacement;
-  if (s.tried) return s.plugin;
-  s.tried = true;
-  for (const QString &file : pluginCandidates()) {
-    auto *loader = new QPluginLoader(file, qApp);
-    loader->setLoadHints(QLibrary::PreventUnloadHint);
-    QObject *root = loader->instance();
-    if (auto *engine = qobject_cast<WebEngine *>(root)) {
-      s.plugin = engine;
-      return engine;
-    }
-    // Keep the first reason: the plugin beside the program is the one that should be there.
-    if (s.error.isEmpty()) {
-      s.failedFile = file;
-      s.error = root ? u"別のプラグインです（%1 ではありません）"_s.arg(QStringLiteral(BRENLOW_WEBENGINE_IID))
-                     : loader->errorString();
-    }
-    if (!root) delete loader;
-  }
-  return nullptr;
-}
 
 // What a typed address names; a missing scheme is completed as browsers do.
 QUrl typedAddress(const QString &text) {
@@ -84,16 +33,16 @@ WebBrowser::WebBrowser(Window &window, const Row &row, QWidget *parent)
   auto *box = new QVBoxLayout(host_);
   box->setContentsMargins(0, 0, 0, 0);
   QString error;
-  WebEngine *engine = currentEngine();
+  WebEngine *engine = WebEngineLoader::engine();
   if (engine) view_ = engine->createView(*this, host_, error);
   if (view_) {
     box->addWidget(view_->widget());
     host_->setFocusProxy(view_->widget());
   } else {
-    if (!engine) error = source().error;
+    if (!engine) error = WebEngineLoader::failure();
     host_->setFocusPolicy(Qt::StrongFocus);
     // Told once the window is up, so that its message explains the empty page area.
-    const QString file = source().failedFile.isEmpty() ? PluginName : source().failedFile;
+    const QString file = WebEngineLoader::failedFile();
     QTimer::singleShot(0, this, [this, file, error] { Q_EMIT EngineMissing(QDir::toNativeSeparators(file), error); });
   }
   place(row);
@@ -186,16 +135,8 @@ QString WebBrowser::downloadPathRequested(const QString &suggestedFileName) {
   return FileChooser::current().choose(request).value_or(QString());
 }
 
-void WebBrowser::setEngine(WebEngine *engine) { source().replacement = engine; }
+void WebBrowser::setEngine(WebEngine *engine) { WebEngineLoader::setReplacement(engine); }
 
-void WebBrowser::setPluginFile(const QString &path) {
-  EngineSource &s = source();
-  s.pluginFile = path;
-  if (!s.plugin) {
-    s.tried = false;
-    s.failedFile.clear();
-    s.error.clear();
-  }
-}
+void WebBrowser::setPluginFile(const QString &path) { WebEngineLoader::setPluginFile(path); }
 
 }  // namespace toolkit

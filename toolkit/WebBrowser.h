@@ -1,6 +1,6 @@
 #pragma once
 // The web browser control: the members a browser window uses, over a web engine that is
-// loaded from a plugin on first use (the program itself does not link the web engine).
+// loaded from a plugin (WebEngineLoader; the program itself does not link the web engine).
 // Refused calls fail with err::Automation; a negative width or height with
 // err::InvalidPropertyValue, as on every control.
 

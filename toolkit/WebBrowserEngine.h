@@ -55,6 +55,9 @@ class WebEngineView : public QObject {
 class WebEngine {
  public:
   virtual ~WebEngine() = default;
+  // Starts the engine ahead of the first view, so that it opens as fast as later ones. Holds
+  // the user-interface thread for a quarter of a second or so: call it when nobody is acting.
+  virtual void warmUp() = 0;
   // A new view inside parent (deleted with it) that reports to host; nullptr when the
   // engine cannot make one, with the reason in error.
   virtual WebEngineView *createView(WebEngineViewHost &host, QWidget *parent, QString &error) = 0;
@@ -62,5 +65,5 @@ class WebEngine {
 
 }  // namespace toolkit
 
-#define BRENLOW_WEBENGINE_IID "brenlowtool.WebEngine/1"
+#define BRENLOW_WEBENGINE_IID "brenlowtool.WebEngine/2"
 Q_DECLARE_INTERFACE(toolkit::WebEngine, BRENLOW_WEBENGINE_IID)

@@ -61,12 +61,15 @@ class ScriptedWebView : public WebEngineView {
 
 class ScriptedWebEngine : public WebEngine {
  public:
+  void warmUp() override { ++warmUps_; }
+  int warmUps() const { return warmUps_; }
   WebEngineView *createView(WebEngineViewHost &host, QWidget *parent, QString &error) override;
   // The views made so far that are still alive, oldest first.
   QList<ScriptedWebView *> views() const;
 
  private:
   QList<QPointer<ScriptedWebView>> views_;
+  int warmUps_ = 0;
 };
 
 }  // namespace toolkit

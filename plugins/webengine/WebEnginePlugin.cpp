@@ -241,6 +241,10 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     instance_ = this;
   }
 
+  void warmUp() override {
+    if (!profile_ && !released_) startProfile();
+  }
+
   toolkit::WebEngineView *createView(toolkit::WebEngineViewHost &host, QWidget *parent,
                                      QString &error) override {
     if (released_) {

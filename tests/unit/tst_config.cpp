@@ -17,6 +17,8 @@ class tst_Config : public QObject {
   void userKeysWinAndMissingOnesComeFromTheShippedFile();
   void valuesKeepQuotesCommasAndSemicolons();
   void relativeAddressesAreFilesBesideTheirConfig();
+  void warmingIsOnUnlessTheFileTurnsItOff_data();
+  void warmingIsOnUnlessTheFileTurnsItOff();
   void passwordComparisonIsExact_data();
   void passwordComparisonIsExact();
   void passwordToolWritesOnlyAHash();
@@ -45,6 +47,26 @@ void tst_Config::relativeAddressesAreFilesBesideTheirConfig() {
   home.writeConfig(u"[Browser]\nUserHomePage=pages/start.html\n"_s);
   QCOMPARE(Config::load().userHomePage(),
            QUrl::fromLocalFile(home.configHome() + u"/brenlowtool/pages/start.html"_s).toString());
+}
+
+void tst_Config::warmingIsOnUnlessTheFileTurnsItOff_data() {
+  QTest::addColumn<QString>("browserSection");
+  QTest::addColumn<bool>("warmUp");
+  QTest::newRow("no key: the shipped file's true") << u"SearchPage=\n"_s << true;
+  QTest::newRow("true") << u"WarmUp=true\n"_s << true;
+  QTest::newRow("false") << u"WarmUp=false\n"_s << false;
+  QTest::newRow("no, in capitals and blanks") << u"WarmUp =  NO \n"_s << false;
+  QTest::newRow("off") << u"WarmUp=off\n"_s << false;
+  QTest::newRow("0") << u"WarmUp=0\n"_s << false;
+  QTest::newRow("empty: not a word that turns it off") << u"WarmUp=\n"_s << true;
+}
+
+void tst_Config::warmingIsOnUnlessTheFileTurnsItOff() {
+  QFETCH(QString, browserSection);
+  QFETCH(bool, warmUp);
+  const testsupport::ScratchHome home;
+  home.writeConfig(u"[Browser]\n"_s + browserSection);
+  QCOMPARE(Config::load().warmUp(), warmUp);
 }
 
 void tst_Config::passwordComparisonIsExact_data() {

@@ -7,6 +7,8 @@
 #include "toolkit/Program.h"
 #include "toolkit/SettingsStore.h"
 #include "toolkit/System.h"
+#include "toolkit/WebBrowser.h"
+#include "toolkit/WebBrowserScripted.h"
 #include "toolkit/Window.h"
 
 #include <QApplication>
@@ -53,6 +55,8 @@ Q_DECLARE_METATYPE(Act)
 class tst_SignIn : public QObject {
   Q_OBJECT
  private Q_SLOTS:
+  // Signing in warms the web engine: the scripted stand-in takes it, not the real one.
+  void initTestCase() { toolkit::WebBrowser::setEngine(&engine_); }
   void init();
   void cleanup();
   void refusals_data();
@@ -66,6 +70,7 @@ class tst_SignIn : public QObject {
   void withoutAUsableHashNobodyGetsIn();
 
  private:
+  toolkit::ScriptedWebEngine engine_;
   std::unique_ptr<testsupport::ScratchHome> home_;
 };
 

@@ -1,0 +1,46 @@
+#pragma once
+// Finds and loads the web-engine plugin, once per run: the engine cannot start twice in one
+// process, and unloading it under live pages crashes. Loaded on a browser control's first
+// use, or ahead of it: the library is mapped on a worker thread at once, and the engine
+// starts on this thread once the user has left the program alone for a moment. Knows
+// nothing of windows.
+
+#include <QString>
+#include <chrono>
+
+namespace toolkit {
+
+class WebEngine;
+
+class WebEngineLoader {
+ public:
+  enum class Stage {
+    Cold,     // nothing done yet
+    Loading,  // the library is being mapped on the worker thread
+    Loaded,   // mapped; the engine waits for the user to be idle
+    Started,  // the plugin was asked for its engine (or refused)
+    Warm,     // the engine runs, ready for the first view
+  };
+  static constexpr std::chrono::milliseconds DefaultQuiet{1000};
+
+  // The engine, loaded now if need be (after waiting for a load under way); nullptr when
+  // none could be loaded.
+  static WebEngine *engine();
+  // Why engine() gave none: the plugin file tried first, and the reason.
+  static QString failedFile();
+  static QString failure();
+
+  // Maps the plugin on a worker thread now; once that is done and the program has been quiet
+  // for quiet, starts the engine. A missing or broken plugin is only noted here: the
+  // browser window that needs it tells the user.
+  static void warmUpWhenIdle(std::chrono::milliseconds quiet = DefaultQuiet);
+  static Stage stage();
+
+  // An engine in place of the plugin (tests); nullptr puts the plugin back.
+  static void setReplacement(WebEngine *engine);
+  // Where the plugin is looked for; empty: beside the program, then the installed folder.
+  // Until a plugin has loaded, this starts over from Cold.
+  static void setPluginFile(const QString &path);
+};
+
+}  // namespace toolkit
