@@ -2,16 +2,20 @@
 // that show web pages pay for the web engine. Loaded once, never unloaded.
 
 #include "plugins/webengine/EngineTexts.h"
+#include "plugins/webengine/SceneGraphChoice.h"
 #include "toolkit/WebBrowserEngine.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
@@ -25,6 +29,7 @@
 #include <QWebEngineView>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
 
@@ -216,6 +221,35 @@ void View::onNewWindowRequested(QWebEngineNewWindowRequest &request) {
     if (view == target) return request.openIn(view->page());
 }
 
+// What decides whether OpenGL would render in software here; cheap: no GL library is loaded.
+scenegraph::Facts graphicsFacts() {
+  scenegraph::Facts facts;
+  for (const char *name : {"QT_QUICK_BACKEND", "QSG_RHI_BACKEND", "QMLSCENE_DEVICE"})
+    facts.userChose = facts.userChose || qEnvironmentVariableIsSet(name);
+  // Read as Mesa reads it.
+  const QByteArray forced = qgetenv("LIBGL_ALWAYS_SOFTWARE").toLower();
+  facts.softwareForced = forced == "1" || forced == "true" || forced == "y" || forced == "yes";
+  QStringList devices;
+  for (const QString &node : QDir(u"/dev/dri"_s).entryList({u"renderD*"_s}, QDir::System))
+    devices << u"/dev/dri/"_s + node;
+  devices << u"/dev/nvidia0"_s;
+  for (const QString &device : devices)
+    facts.gpuDevice = facts.gpuDevice || access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
+  if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    facts.x11 = true;
+    xcb_connection_t *connection = x11->connection();
+    std::vector<xcb_query_extension_cookie_t> asked;
+    for (const char *name : {"DRI3", "DRI2", "NV-GLX"})
+      asked.push_back(xcb_query_extension(connection, uint16_t(qstrlen(name)), name));
+    for (xcb_query_extension_cookie_t cookie : asked) {
+      xcb_query_extension_reply_t *reply = xcb_query_extension_reply(connection, cookie, nullptr);
+      facts.x11HandsOutGpu = facts.x11HandsOutGpu || (reply && reply->present);
+      free(reply);
+    }
+  }
+  return facts;
+}
+
 }  // namespace
 
 class WebEnginePlugin : public QObject, public toolkit::WebEngine {
@@ -238,6 +272,8 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     if (!flags.contains("--lang=")) flags += " --lang=ja";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
     QCoreApplication::installTranslator(new EngineTexts(qApp));
+    // Before the first Qt Quick window, which the first view makes.
+    if (scenegraph::chooseSoftware(graphicsFacts())) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     instance_ = this;
   }
 
