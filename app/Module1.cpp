@@ -35,6 +35,7 @@ void WarmUpWebEngine() {
 }
 
 void Shutdown() {
+  toolkit::WebEngineLoader::stopWarming();
   MainFormInstance.reset();
   toolkit::Program::destroySharedInstances();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

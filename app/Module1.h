@@ -19,7 +19,8 @@ void WarmUpWebEngine();
 // The launcher window that Main opened, for the rest of the run.
 extern std::unique_ptr<frmMain> MainFormInstance;
 
-// Destroys the windows before the application object goes (the web engine needs this order).
+// Destroys the windows before the application object goes (the web engine needs this order),
+// after the web engine's loading if it was under way.
 void Shutdown();
 
 }  // namespace Module1

@@ -64,17 +64,11 @@ void finishMapping() {
 void startWhenIdle() {
   State &s = state();
   if (s.watch) s.watch->deleteLater();
-  if (Program::hasEnded() || s.stage != WebEngineLoader::Stage::Loaded) return;
+  if (Program::hasEnded()) return;
   if (WebEngine *engine = WebEngineLoader::engine()) {
     engine->warmUp();
     s.stage = WebEngineLoader::Stage::Warm;
   }
-}
-
-void stopWarming() {
-  State &s = state();
-  finishMapping();
-  delete s.watch.data();
 }
 
 }  // namespace
@@ -112,12 +106,17 @@ QString WebEngineLoader::failure() { return state().failure; }
 
 WebEngineLoader::Stage WebEngineLoader::stage() { return state().stage; }
 
+void WebEngineLoader::stopWarming() {
+  finishMapping();
+  delete state().watch.data();
+}
+
 void WebEngineLoader::warmUpWhenIdle(std::chrono::milliseconds quiet) {
   State &s = state();
   if (s.stage != Stage::Cold || s.watch) return;
   s.watch = new IdleWatch(quiet);
   // Quitting before the engine started: the worker and the watch go before the application.
-  static const bool cleanUp = (qAddPostRoutine(&stopWarming), true);
+  static const bool cleanUp = (qAddPostRoutine(&WebEngineLoader::stopWarming), true);
   Q_UNUSED(cleanUp);
   s.stage = Stage::Loaded;
   if (!s.replacement) {

@@ -35,6 +35,9 @@ class WebEngineLoader {
   // browser window that needs it tells the user.
   static void warmUpWhenIdle(std::chrono::milliseconds quiet = DefaultQuiet);
   static Stage stage();
+  // Waits for a load under way and drops a start not yet made: call it before the
+  // application object goes (else it runs among the application's last clean-ups).
+  static void stopWarming();
 
   // An engine in place of the plugin (tests); nullptr puts the plugin back.
   static void setReplacement(WebEngine *engine);
