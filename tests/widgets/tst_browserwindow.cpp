@@ -10,6 +10,7 @@
 #include "toolkit/Program.h"
 #include "toolkit/WebBrowser.h"
 #include "toolkit/WebBrowserScripted.h"
+#include "toolkit/WebEngineLoader.h"
 #include "toolkit/Window.h"
 
 #include <QApplication>
@@ -429,12 +430,16 @@ void tst_BrowserWindow::newWindowRequestOpensAnotherBrowserWindow() {
 
 void tst_BrowserWindow::missingOrBrokenPluginIsReportedAndTheLauncherGoesOn_data() {
   QTest::addColumn<QByteArray>("content");  // empty: no file at all
-  QTest::newRow("no plugin file") << QByteArray();
-  QTest::newRow("a file that is no plugin") << QByteArray("not a shared library\n");
+  QTest::addColumn<bool>("warmed");         // the launcher tried the plugin while idle first
+  QTest::newRow("no plugin file") << QByteArray() << false;
+  QTest::newRow("a file that is no plugin") << QByteArray("not a shared library\n") << false;
+  QTest::newRow("no plugin file, tried while idle") << QByteArray() << true;
+  QTest::newRow("a file that is no plugin, tried while idle") << QByteArray("not a shared library\n") << true;
 }
 
 void tst_BrowserWindow::missingOrBrokenPluginIsReportedAndTheLauncherGoesOn() {
   QFETCH(QByteArray, content);
+  QFETCH(bool, warmed);
   QTemporaryDir dir;
   const QString file = dir.filePath(u"brenlowtool-webengine.so"_s);
   if (!content.isEmpty()) testsupport::writeFile(file, content);
@@ -447,6 +452,14 @@ void tst_BrowserWindow::missingOrBrokenPluginIsReportedAndTheLauncherGoesOn() {
 
   frmMain launcher;
   launcher.show();
+  if (warmed) {
+    // The failure is only noted at idle: the window that needs the engine tells it.
+    toolkit::WebEngineLoader::warmUpWhenIdle(std::chrono::milliseconds(20));
+    QTRY_COMPARE(toolkit::WebEngineLoader::stage(), toolkit::WebEngineLoader::Stage::Started);
+    QCoreApplication::processEvents();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(toolkit::Forms().size(), 1);
+  }
   for (int press = 1; press <= 2; ++press) {
     testsupport::BoxSeen seen;
     testsupport::answerNextMessageBox(seen);
