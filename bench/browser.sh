@@ -1,22 +1,41 @@
 #!/usr/bin/env bash
 # The launcher's browser button: press to the first window's start page loaded, then a second
 # window, against a minimal program that links the web engine, shows one view and loads the
-# same page (timed from its own start). Alternating rounds in one run; medians.
+# same page (timed from its own start). The launcher runs as after signing in: with warming
+# on, pressed 3 s after it came up (a user who looks first) and after 0.3 s (one who presses at
+# once); with warming off; and with warming on but Qt Quick on OpenGL (the software back end
+# the plugin picks here, without a GPU, against what it would use on a GPU). Alternating
+# rounds in one run; medians.
 # Usage: bench/browser.sh BUILD_DIR [ROUNDS]; needs DISPLAY.
 set -euo pipefail
 build=$(cd "$1" && pwd)
-rounds=${2:-9}
+rounds=${2:-7}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -m 700 "$scratch/runtime"
-export XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/config
+export XDG_RUNTIME_DIR=$scratch/runtime
 export QT_LOGGING_RULES=qt.webenginecontext.info=false
 page=$build/home/index.html
+for setting in true false; do
+  mkdir -p "$scratch/warm-$setting/brenlowtool"
+  printf '[Browser]\nWarmUp=%s\n' "$setting" >"$scratch/warm-$setting/brenlowtool/config.ini"
+done
 
-ours=() ref=()
+# One run of the launcher: WARMUP PRESS_AFTER_MS [VAR=VALUE...]
+launcher() {
+  local warm=$1 after=$2; shift 2
+  (cd "$build" && env XDG_CONFIG_HOME="$scratch/warm-$warm" "$@" ./bench_browser_window "$after" 2>/dev/null)
+}
+
+ref=() on=() soon=() off=() gl=() alone=() split=()
 for _ in $(seq "$rounds"); do
-  ref+=("$(BENCH_START_NS=$(date +%s%N) "$build/bench_minimal_browser" "$page" 2>/dev/null)")
-  ours+=("$(cd "$build" && ./bench_browser_window 2>/dev/null)")
+  alone+=("$("$build/bench_plugin_load" ui 2>/dev/null)")
+  split+=("$("$build/bench_plugin_load" worker 2>/dev/null)")
+  ref+=("$(XDG_CONFIG_HOME=$scratch/warm-true BENCH_START_NS=$(date +%s%N) "$build/bench_minimal_browser" "$page" 2>/dev/null)")
+  on+=("$(launcher true 3000)")
+  off+=("$(launcher false 3000)")
+  soon+=("$(launcher true 300)")
+  gl+=("$(launcher true 3000 QSG_RHI_BACKEND=opengl)")
 done
 
 # The median of one column of the rounds' lines.
@@ -24,28 +43,46 @@ median() {
   local column=$1; shift
   printf '%s\n' "$@" | awk -v c="$column" '{ print $c }' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
-first=$(median 1 "${ours[@]}")
-second=$(median 2 "${ours[@]}")
-peak=$(median 3 "${ours[@]}")
-tree1=$(median 4 "${ours[@]}")
-tree2=$(median 5 "${ours[@]}")
-ref_ms=$(median 1 "${ref[@]}")
-ref_peak=$(median 2 "${ref[@]}")
-ref_tree=$(median 3 "${ref[@]}")
 mb() { awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
+row() {  # name ours unit reference ref_unit target
+  if [ "$4" = - ]; then
+    printf '%-52s %7s %s %10s %8s %8s\n' "$1" "$2" "$3" - - "$6"
+  else
+    printf '%-52s %7s %s %7s %s %8s %8s\n' "$1" "$2" "$3" "$4" "$5" "$(ratio "$2" "$4")" "$6"
+  fi
+}
+
+ref_ms=$(median 1 "${ref[@]}")
+on_first=$(median 1 "${on[@]}") on_second=$(median 2 "${on[@]}")
+off_first=$(median 1 "${off[@]}")
+gl_first=$(median 1 "${gl[@]}") gl_second=$(median 2 "${gl[@]}")
 
 echo "browser window benchmark, median of $rounds rounds"
-printf '%-52s %10s %10s %8s %8s\n' "" "ours" "minimal" "ratio" "target"
-printf '%-52s %7s ms %7s ms %8s %8s\n' "first window: press (ours) / start (minimal) to loaded" \
-  "$first" "$ref_ms" "$(ratio "$first" "$ref_ms")" "<=0.90x"
-printf '%-52s %7s ms %10s %8s %8s\n' "second window: press to loaded (ratio to first)" \
-  "$second" "-" "$(ratio "$second" "$first")" "<0.35x"
-printf '%-52s %7s MB %7s MB %8s %8s\n' "peak memory of the program's own process" \
-  "$(mb "$peak")" "$(mb "$ref_peak")" "$(ratio "$peak" "$ref_peak")" "-"
-printf '%-52s %7s MB %7s MB %8s %8s\n' "memory with the web engine's processes, 1 page" \
-  "$(mb "$tree1")" "$(mb "$ref_tree")" "$(ratio "$tree1" "$ref_tree")" "-"
-printf '%-52s %7s MB %10s %8s %8s\n' "memory with the web engine's processes, 2 windows" "$(mb "$tree2")" "-" "-" "-"
+printf '%-52s %10s %10s %8s %8s\n' "" "ours" "reference" "ratio" "target"
+row "first window, warming on, pressed 3 s after launcher" "$on_first" ms "$ref_ms" ms "<=0.50x"
+row "first window, warming on, pressed after 0.3 s" "$(median 1 "${soon[@]}")" ms "$ref_ms" ms "<=0.90x"
+row "first window, warming off" "$off_first" ms "$ref_ms" ms "<=0.90x"
+row "second window, warming on (ratio: to first, off)" "$on_second" ms "$off_first" ms "<=0.30x"
+row "first window, warming on: software / OpenGL Quick" "$on_first" ms "$gl_first" ms "<1.00x"
+row "second window, warming on: software / OpenGL Quick" "$on_second" ms "$gl_second" ms "<1.00x"
+row "idle memory, warming off (PSS, all processes)" "$(mb "$(median 6 "${off[@]}")")" MB - - -
+row "idle memory, warming on (PSS; ratio: to off)" "$(mb "$(median 6 "${on[@]}")")" MB \
+  "$(mb "$(median 6 "${off[@]}")")" MB -
+row "idle memory, warming on (private; ratio: to off)" "$(mb "$(median 7 "${on[@]}")")" MB \
+  "$(mb "$(median 7 "${off[@]}")")" MB -
+row "plugin load, UI thread held: worker maps it first" "$(median 1 "${split[@]}")" ms \
+  "$(median 1 "${alone[@]}")" ms -
+row "... the worker's part (off the UI thread)" "$(median 2 "${split[@]}")" ms - - -
+row "longest UI-thread stop while warming (at idle)" "$(median 8 "${on[@]}")" ms - - -
+row "memory with the engine's processes, 1 page" "$(mb "$(median 4 "${on[@]}")")" MB \
+  "$(mb "$(median 3 "${ref[@]}")")" MB -
+row "... 1 page, Qt Quick on OpenGL" "$(mb "$(median 4 "${gl[@]}")")" MB "$(mb "$(median 3 "${ref[@]}")")" MB -
+row "memory with the engine's processes, 2 windows" "$(mb "$(median 5 "${on[@]}")")" MB - - -
+row "peak memory of the program's own process" "$(mb "$(median 3 "${on[@]}")")" MB \
+  "$(mb "$(median 2 "${ref[@]}")")" MB -
+echo "stretch target for the first window, warming on, pressed after 3 s: <=0.35x ($(ratio "$on_first" "$ref_ms") now)"
+echo "first window, warming on, is $(ratio "$on_first" "$on_second") the second window"
 if readelf -d "$build/brenlowtool" | grep NEEDED | grep -qi webengine; then
   echo "readelf -d brenlowtool: links the web engine (it should not)"
 else

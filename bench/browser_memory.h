@@ -54,4 +54,26 @@ inline long treeKb() {
   return total;
 }
 
+// What this process and its helpers take together now: the proportional set size (each
+// shared page divided among the processes that map it, those of other programs included)
+// and the private part, which no other process shares.
+struct Footprint {
+  long pssKb = 0;
+  long privateKb = 0;
+};
+
+inline Footprint treeFootprint() {
+  Footprint total;
+  for (qint64 pid : processTree()) {
+    QFile file(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+      const long kb = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
+      if (line.startsWith("Pss:")) total.pssKb += kb;
+      if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:")) total.privateKb += kb;
+    }
+  }
+  return total;
+}
+
 }  // namespace bench

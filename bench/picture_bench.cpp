@@ -4,7 +4,7 @@
 //
 //   picture_bench generate OUT.jpg WIDTH HEIGHT    a photo-like JPEG (gradients, shapes, grain)
 //   picture_bench convert IN OUT.bmp               one open and save, as the viewer does it
-//   picture_bench compare ROUNDS IN.jpg OUTDIR     the table: ours, convert, ratio, peak memory
+//   picture_bench compare ROUNDS IN.jpg OUTDIR     the rows: ours, convert, ratio, peak memory
 
 #include "toolkit/Failure.h"
 #include "toolkit/Picture.h"
@@ -128,10 +128,10 @@ int compare(const char *self, int rounds, const std::string &in, const std::stri
     return 1;
   }
   const double ms = median(oursMs), refMs = median(theirsMs);
-  std::printf("%-36s %10s %10s %8s %8s\n", "benchmark", "ours", "convert", "ratio", "target");
-  std::printf("%-36s %7.0f ms %7.0f ms %7.2fx %8s\n", "open 24 MP JPEG, save as BMP (median)", ms, refMs, ms / refMs,
-              "<1.00x");
-  std::printf("%-36s %7.0f MB %7.0f MB %7.2fx %8s\n", "peak memory (max over rounds)", oursKb / 1024.0,
+  const double megapixels = double(mine.size().width()) * mine.size().height() / 1e6;
+  const std::string name = "open " + std::to_string(int(megapixels + 0.5)) + " MP JPEG, save as BMP";
+  std::printf("%-52s %7.0f ms %7.0f ms %7.2fx %8s\n", name.c_str(), ms, refMs, ms / refMs, "<1.00x");
+  std::printf("%-52s %7.0f MB %7.0f MB %7.2fx %8s\n", "... peak memory (max over rounds)", oursKb / 1024.0,
               theirsKb / 1024.0, double(oursKb) / double(theirsKb), "-");
   return 0;
 }

@@ -31,9 +31,13 @@ align() {
   }'
 }
 
+# bench/uigap.sh, when there, adds the user-interface thread's longest stops during a
+# picture's open and save and a memo paste.
+benches=(signin browser picture)
+[ -f bench/uigap.sh ] && benches+=(uigap)
 notes=()
 printf '%-52s %10s %10s %8s %8s\n' "benchmark" "ours" "reference" "ratio" "target"
-for bench in signin browser picture; do
+for bench in "${benches[@]}"; do
   while IFS= read -r line; do
     case $line in
       *ratio*target*) ;;                     # each script's own header
@@ -42,4 +46,5 @@ for bench in signin browser picture; do
     esac
   done < <(bash "bench/$bench.sh" "$build" 2>/dev/null)
 done
+[ -f bench/uigap.sh ] || notes+=("uigap: bench/uigap.sh is not there yet: no rows for the user-interface thread's stops during a picture's open and save or a 10 MB memo paste")
 printf '%s\n' "${notes[@]}"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Start-up to the sign-in window, against a minimal Qt program with one text box.
+# Start-up to the sign-in window, against a minimal Qt program with one text box; and the
+# longest stop of the user-interface thread from Enter to the launcher on screen, against
+# the password check alone.
 # Usage: bench/signin.sh BUILD_DIR [ROUNDS]; needs DISPLAY (an X server without window manager is best).
 set -euo pipefail
 build=$1
-rounds=${2:-11}
+rounds=${2:-21}
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export XDG_RUNTIME_DIR=$home
@@ -16,8 +18,22 @@ ms_ours=$(echo "$ours" | cut -f2 | cut -d' ' -f1)
 ms_ref=$(echo "$ref" | cut -f2 | cut -d' ' -f1)
 mb_ours=$(echo "$ours" | cut -f3 | cut -d' ' -f1)
 mb_ref=$(echo "$ref" | cut -f3 | cut -d' ' -f1)
-ratio=$(awk -v a="$ms_ours" -v b="$ms_ref" 'BEGIN { printf "%.2f", a / b }')
-printf '%-34s %10s %10s %8s %8s\n' "benchmark" "ours" "reference" "ratio" "target"
-printf '%-34s %8s ms %8s ms %8s %8s\n' "start to sign-in window shown" "$ms_ours" "$ms_ref" "${ratio}x" "<=1.15x"
-printf '%-34s %8s MB %8s MB %8s %8s\n' "peak memory at that point" "$mb_ours" "$mb_ref" \
-  "$(awk -v a="$mb_ours" -v b="$mb_ref" 'BEGIN { printf "%.2fx", a / b }')" "-"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
+
+# The shipped password, against the shipped configuration.
+gaps=()
+for _ in $(seq $(( (rounds + 1) / 2 ))); do
+  gaps+=("$(XDG_CONFIG_HOME=$home QT_LOGGING_RULES=qt.webenginecontext.info=false "$build/bench_signin_gap" opensesame 2>/dev/null)")
+done
+median() {
+  local column=$1; shift
+  printf '%s\n' "$@" | awk -v c="$column" '{ print $c }' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+gap=$(median 1 "${gaps[@]}")
+check=$(median 2 "${gaps[@]}")
+
+printf '%-52s %10s %10s %8s %8s\n' "benchmark" "ours" "reference" "ratio" "target"
+printf '%-52s %7s ms %7s ms %8s %8s\n' "start to sign-in window shown" "$ms_ours" "$ms_ref" "$(ratio "$ms_ours" "$ms_ref")" "<=1.05x"
+printf '%-52s %7s MB %7s MB %8s %8s\n' "peak memory at that point" "$mb_ours" "$mb_ref" "$(ratio "$mb_ours" "$mb_ref")" "-"
+printf '%-52s %7s ms %7s ms %8s %8s\n' "longest UI-thread stop, sign-in (ratio: to check)" "$gap" "$check" \
+  "$(ratio "$gap" "$check")" "-"
