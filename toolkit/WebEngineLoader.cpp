@@ -61,6 +61,7 @@ void finishMapping() {
   if (s.stage == WebEngineLoader::Stage::Loading) s.stage = WebEngineLoader::Stage::Loaded;
 }
 
+// The engine's start holds this thread for a tenth of a second or more, hence only now.
 void startWhenIdle() {
   State &s = state();
   if (s.watch) s.watch->deleteLater();
@@ -116,8 +117,7 @@ void WebEngineLoader::warmUpWhenIdle(std::chrono::milliseconds quiet) {
   if (s.stage != Stage::Cold || s.watch) return;
   s.watch = new IdleWatch(quiet);
   // Quitting before the engine started: the worker and the watch go before the application.
-  static const bool cleanUp = (qAddPostRoutine(&WebEngineLoader::stopWarming), true);
-  Q_UNUSED(cleanUp);
+  [[maybe_unused]] static const bool cleanUp = (qAddPostRoutine(&WebEngineLoader::stopWarming), true);
   s.stage = Stage::Loaded;
   if (!s.replacement) {
     for (const QString &candidate : pluginCandidates()) {
@@ -126,7 +126,7 @@ void WebEngineLoader::warmUpWhenIdle(std::chrono::milliseconds quiet) {
       if (file.isEmpty()) continue;
       s.stage = Stage::Loading;
       s.mapping = QThread::create(mapLibrary, file);
-      s.mapping->setObjectName(u"brenlowtool: web engine loading"_s);
+      s.mapping->setObjectName(u"WebEngineLoad"_s);
       QObject::connect(s.mapping, &QThread::finished, s.watch.data(), [] {
         finishMapping();
         if (state().watch) state().watch->whenIdle(&startWhenIdle);
