@@ -59,7 +59,9 @@ void FormFrame::changeEvent(QEvent *event) {
 
 void FormFrame::keyPressEvent(QKeyEvent *event) {
   const int key = event->key();
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+  // The number pad's Enter comes with the keypad modifier; it is Enter all the same.
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
     if (auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget()); focused && isAncestorOf(focused))
       return focused->click();
     if (CommandButton *button = owner_.defaultButton()) return button->press();

@@ -45,6 +45,10 @@ Step type(const QString &text) {
 Step enter() {
   return [](Session &s) { s.browser.pressEnter(); };
 }
+// The number pad's Enter, as X delivers it.
+Step keypadEnter() {
+  return [](Session &s) { QTest::keyClick(s.browser.addressBox(), Qt::Key_Enter, Qt::KeypadModifier); };
+}
 Step key(const QString &keys) {
   return [keys](Session &s) { QTest::keyClicks(s.browser.addressBox(), keys); };
 }
@@ -97,6 +101,8 @@ class tst_BrowserWindow : public QObject {
   void history();
   void captionShowsBusyTextWhileItsOwnLoadRuns();
   void linkFollowedInsideThePageShowsNoBusyText();
+  void refusedAddressEndsWithThePageNameInTheCaption_data();
+  void refusedAddressEndsWithThePageNameInTheCaption();
   void stop_data();
   void stop();
   void refusedBackOrForwardOnlyEndsTheTimer_data();
@@ -236,6 +242,8 @@ void tst_BrowserWindow::history_data() {
       << QStringList{a, b};
   QTest::newRow("a start address that lands elsewhere stays below the reported one")
       << a << Steps{finish(at("/landed"))} << QStringList{at("/landed"), a} << QStringList{a};
+  QTest::newRow("keypad Enter loads the typed address as Enter does")
+      << a << Steps{finish(), type(b), keypadEnter(), shows(b), finish()} << QStringList{b, a} << QStringList{a, b};
   QTest::newRow("a redirected typed address: the reported one is listed")
       << a << Steps{finish(), type(b), enter(), finish(c)} << QStringList{c, a} << QStringList{a, b};
   QTest::newRow("a pick loads at once and moves up; the others keep their order")
@@ -313,6 +321,33 @@ void tst_BrowserWindow::linkFollowedInsideThePageShowsNoBusyText() {
   QVERIFY(!browser->timTimer->enabled());
   QCOMPARE(captions, QStringList{u"Linked"_s});
   QCOMPARE(browser.list(), (QStringList{at("/linked"), at("/a")}));
+}
+
+void tst_BrowserWindow::refusedAddressEndsWithThePageNameInTheCaption_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<Qt::Key>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  const Qt::KeyboardModifiers none, keypad(Qt::KeypadModifier);
+  QTest::newRow("Enter on an empty box") << QString() << Qt::Key_Return << none;
+  QTest::newRow("keypad Enter on an empty box") << QString() << Qt::Key_Enter << keypad;
+  QTest::newRow("Enter on blanks") << u"   "_s << Qt::Key_Return << none;
+  QTest::newRow("Enter on a scheme the control does not load") << u"ftp://127.0.0.1/x"_s << Qt::Key_Return << none;
+}
+
+// The timer is on before Navigate refuses the text, so its next tick still puts the page's
+// (here empty) name over the layout's caption.
+void tst_BrowserWindow::refusedAddressEndsWithThePageNameInTheCaption() {
+  QFETCH(QString, typed);
+  QFETCH(Qt::Key, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  const BrowserDriver browser = BrowserDriver::open({});
+  QCOMPARE(browser.caption(), BrowserDriver::LayoutCaption);
+  browser.typeAddress(typed);
+  QTest::keyClick(browser.addressBox(), key, modifiers);
+  QTRY_COMPARE(browser.caption(), QString());
+  QVERIFY(!browser->timTimer->enabled());
+  QCOMPARE(viewOf(browser).calls(), QStringList{});
+  QCOMPARE(browser.addressBox()->currentText(), typed);
 }
 
 void tst_BrowserWindow::stop_data() {

@@ -63,6 +63,8 @@ class tst_SignIn : public QObject {
   void refusals();
   void enterInEitherBoxAccepts_data();
   void enterInEitherBoxAccepts();
+  void enterPressesTheFocusedButton_data();
+  void enterPressesTheFocusedButton();
   void waysOutEndTheProgram_data();
   void waysOutEndTheProgram();
   void windowShowsTheLayout();
@@ -129,13 +131,21 @@ void tst_SignIn::refusals() {
 void tst_SignIn::enterInEitherBoxAccepts_data() {
   QTest::addColumn<QString>("enterIn");
   QTest::addColumn<QString>("userName");
-  QTest::newRow("Enter in the password box") << "txtPassword" << QString();
-  QTest::newRow("Enter in the user-name box, name edited") << "txtUserName" << "someone else";
+  QTest::addColumn<Qt::Key>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  const Qt::KeyboardModifiers none, keypad(Qt::KeypadModifier);
+  QTest::newRow("Enter in the password box") << "txtPassword" << QString() << Qt::Key_Return << none;
+  QTest::newRow("keypad Enter in the password box") << "txtPassword" << QString() << Qt::Key_Enter << keypad;
+  QTest::newRow("Enter in the user-name box, name edited") << "txtUserName" << "someone else" << Qt::Key_Return << none;
+  QTest::newRow("keypad Enter in the user-name box") << "txtUserName" << QString() << Qt::Key_Enter << keypad;
 }
 
 void tst_SignIn::enterInEitherBoxAccepts() {
   QFETCH(QString, enterIn);
   QFETCH(QString, userName);
+  QFETCH(Qt::Key, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  bool leftByTheKey = false;
   runMain([&](QWidget *window) {
     if (!userName.isNull()) {
       box(window, "txtUserName")->clear();
@@ -144,8 +154,11 @@ void tst_SignIn::enterInEitherBoxAccepts() {
     typeInto(window, "txtPassword", u"opensesame"_s);
     QLineEdit *edit = box(window, enterIn.toLatin1().constData());
     edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, key, modifiers);
+    leftByTheKey = !window->isVisible();
+    if (!leftByTheKey) window->close();
   });
+  QVERIFY(leftByTheKey);
   QVERIFY(Module1::MainFormInstance);
   QVERIFY(Module1::MainFormInstance->isLoaded());
   QCOMPARE(Module1::MainFormInstance->frame()->windowTitle(), u"brenlowtool"_s);
@@ -153,6 +166,41 @@ void tst_SignIn::enterInEitherBoxAccepts() {
   // The sign-in window is gone: the launcher is the only loaded window.
   QCOMPARE(toolkit::Forms().count(), 1);
   QCOMPARE(toolkit::Forms().first(), Module1::MainFormInstance.get());
+}
+
+void tst_SignIn::enterPressesTheFocusedButton_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<Qt::Key>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<bool>("signedIn");
+  const Qt::KeyboardModifiers none, keypad(Qt::KeypadModifier);
+  QTest::newRow("Enter on a focused ｷｬﾝｾﾙ cancels") << "cmdCancel" << Qt::Key_Return << none << false;
+  QTest::newRow("keypad Enter on a focused ｷｬﾝｾﾙ cancels") << "cmdCancel" << Qt::Key_Enter << keypad << false;
+  QTest::newRow("Enter on a focused OK signs in") << "cmdOK" << Qt::Key_Return << none << true;
+  QTest::newRow("keypad Enter on a focused OK signs in") << "cmdOK" << Qt::Key_Enter << keypad << true;
+}
+
+void tst_SignIn::enterPressesTheFocusedButton() {
+  QFETCH(QString, button);
+  QFETCH(Qt::Key, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(bool, signedIn);
+  QString focused;
+  bool leftByTheKey = false;
+  runMain([&](QWidget *window) {
+    typeInto(window, "txtPassword", u"opensesame"_s);
+    // Tab from the password box, as a user reaches a button; the keys go through the window.
+    const auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    for (int tabs = 0; tabs < 6 && focusName() != button; ++tabs) QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    focused = focusName();
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+    leftByTheKey = !window->isVisible();
+    if (!leftByTheKey) window->close();
+  });
+  QCOMPARE(focused, button);
+  QVERIFY(leftByTheKey);
+  QCOMPARE(bool(Module1::MainFormInstance), signedIn);
+  QCOMPARE(toolkit::Program::hasEnded(), !signedIn);
 }
 
 void tst_SignIn::waysOutEndTheProgram_data() {
