@@ -8,6 +8,11 @@
 namespace toolkit {
 
 namespace {
+// Numbers are 16-bit and 0 names nothing: only these reach an entry.
+constexpr int FirstNumber = 1, LastNumber = 32767;
+
+bool reachable(int number) { return number >= FirstNumber && number <= LastNumber; }
+
 std::optional<StringTable> &replaced() {
   static std::optional<StringTable> table;
   return table;
@@ -26,7 +31,7 @@ StringTable StringTable::fromFile(const QString &path) {
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
     bool ok = false;
     const int number = tab > 0 ? line.left(tab).toInt(&ok) : 0;
-    if (!ok) throw Failure(err::TypeMismatch, QStringLiteral("bad line in %1: %2").arg(path, line));
+    if (!ok || !reachable(number)) throw Failure(err::TypeMismatch, QStringLiteral("bad line in %1: %2").arg(path, line));
     QString text = line.mid(tab + 1);
     text.replace(QLatin1String("\\t"), QLatin1String("\t")).replace(QLatin1String("\\n"), QLatin1String("\n"));
     entries.insert(number, text);
@@ -35,7 +40,7 @@ StringTable StringTable::fromFile(const QString &path) {
 }
 
 QString StringTable::text(int number) const {
-  const auto it = entries_.constFind(number);
+  const auto it = reachable(number) ? entries_.constFind(number) : entries_.constEnd();
   if (it == entries_.constEnd())
     throw Failure(err::ResourceNotFound, QStringLiteral("no string-table entry %1").arg(number));
   return *it;

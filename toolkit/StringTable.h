@@ -12,12 +12,13 @@ class StringTable {
   StringTable() = default;
   explicit StringTable(QHash<int, QString> entries) : entries_(std::move(entries)) {}
 
-  // Reads "number<TAB>text" lines (UTF-8; "\t" and "\n" escapes in the text).
+  // Reads "number<TAB>text" lines (UTF-8; "\t" and "\n" escapes in the text); a number
+  // outside 1..32767 is a bad line.
   static StringTable fromFile(const QString &path);
 
-  // The text for a number; fails when the table has no such entry.
+  // The text for a number; fails when the table has no such entry, and for every number
+  // outside 1..32767.
   QString text(int number) const;
-  bool contains(int number) const { return entries_.contains(number); }
   int size() const { return int(entries_.size()); }
 
   // The table the program reads from: the shipped one unless replaced.

@@ -1,6 +1,7 @@
 // The string-table text loader on a window with every kind of control.
 
 #include "texts/ApplyResourceTexts.h"
+#include "tests/support/TestSupport.h"
 #include "toolkit/CommonControls.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Failure.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -104,6 +106,8 @@ class tst_ApplyResourceTexts : public QObject {
   void controlTexts_data();
   void controlTexts();
   void shippedTableHoldsExactlyItsTwelveEntries();
+  void tableFileRefusesNumbersNoneCanReach_data();
+  void tableFileRefusesNumbersNoneCanReach();
   void fontEntriesChangeTheSharedFont_data();
   void fontEntriesChangeTheSharedFont();
 };
@@ -116,11 +120,19 @@ void tst_ApplyResourceTexts::windowCaption_data() {
   QTest::newRow("word tag keeps caption") << "caption" << "layout caption";
   QTest::newRow("number without entry keeps caption") << "999" << "layout caption";
   QTest::newRow("number above 32767 keeps caption") << "33000" << "layout caption";
+  // The table below holds entries under these numbers too; no number can reach them.
+  QTest::newRow("tag 0 finds no entry") << "0" << "layout caption";
+  QTest::newRow("tag -0.4 rounds to 0 and finds no entry") << "-0.4" << "layout caption";
+  QTest::newRow("negative tag finds no entry") << "-1" << "layout caption";
+  QTest::newRow("lowest 16-bit tag finds no entry") << "-32768" << "layout caption";
 }
 
 void tst_ApplyResourceTexts::windowCaption() {
   QFETCH(QString, tag);
   QFETCH(QString, caption);
+  QHash<int, QString> entries = shippedEntries();
+  for (int unreachable : {0, -1, -32768, 33000}) entries.insert(unreachable, u"unreachable"_s);
+  StringTable::setCurrent(StringTable(entries));
   EveryKind window(tag);
   window.load();
   Module1::ApplyResourceTexts(window);
@@ -170,6 +182,32 @@ void tst_ApplyResourceTexts::shippedTableHoldsExactlyItsTwelveEntries() {
   const QHash<int, QString> expected = shippedEntries();
   for (auto it = expected.begin(); it != expected.end(); ++it) QCOMPARE(shipped.text(it.key()), it.value());
   QVERIFY_THROWS_EXCEPTION(Failure, shipped.text(20));
+}
+
+void tst_ApplyResourceTexts::tableFileRefusesNumbersNoneCanReach_data() {
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<bool>("read");
+  QTest::newRow("entry 1") << QByteArray("1\tone") << true;
+  QTest::newRow("entry 32767") << QByteArray("32767\thighest") << true;
+  QTest::newRow("entry 0") << QByteArray("0\tzero") << false;
+  QTest::newRow("negative entry") << QByteArray("-5\tminus five") << false;
+  QTest::newRow("entry above 32767") << QByteArray("32768\ttoo high") << false;
+  QTest::newRow("no number") << QByteArray("one\tone") << false;
+}
+
+void tst_ApplyResourceTexts::tableFileRefusesNumbersNoneCanReach() {
+  QFETCH(QByteArray, line);
+  QFETCH(bool, read);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"strings.tsv"_s);
+  testsupport::writeFile(path, "1000\tok\n" + line + '\n');
+  if (read) {
+    const StringTable table = StringTable::fromFile(path);
+    QCOMPARE(table.size(), 2);
+    QCOMPARE(table.text(line.left(line.indexOf('\t')).toInt()), QString::fromUtf8(line.mid(line.indexOf('\t') + 1)));
+  } else {
+    QVERIFY_THROWS_EXCEPTION(Failure, StringTable::fromFile(path));
+  }
 }
 
 void tst_ApplyResourceTexts::fontEntriesChangeTheSharedFont_data() {
