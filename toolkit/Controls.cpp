@@ -169,7 +169,12 @@ void TextBox::setSelLength(int length) {
 
 void TextBox::setPasswordChar(QChar character) {
   if (!line_) throw Failure(err::InvalidPropertyValue, QStringLiteral("multi-line box"));
+  // Still a password box to input methods and screen readers, which then read the mask only;
+  // the style sheet property is Qt's way to choose the mask character.
   line_->setEchoMode(character.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+  line_->setStyleSheet(character.isNull() ? QString()
+                                          : QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
+                                                .arg(character.unicode()));
 }
 
 void TextBox::setImeEnabled(bool enabled) {

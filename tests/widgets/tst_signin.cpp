@@ -11,6 +11,7 @@
 #include "toolkit/WebBrowserScripted.h"
 #include "toolkit/Window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -224,12 +225,18 @@ void tst_SignIn::waysOutEndTheProgram() {
 }
 
 void tst_SignIn::windowShowsTheLayout() {
-  QString caption, userName, labelPassword, labelUser, ok, cancel;
-  bool passwordHidden = false, imeOff = false, focusInPassword = false, fixed = false;
+  QString caption, userName, ok, cancel, shownPassword, readPassword;
+  bool passwordHidden = false, readAsPassword = false, imeOff = false, focusInPassword = false, fixed = false;
   runMain([&](QWidget *window) {
     caption = window->windowTitle();
     userName = box(window, "txtUserName")->text();
-    passwordHidden = box(window, "txtPassword")->echoMode() == QLineEdit::Password;
+    QLineEdit *password = box(window, "txtPassword");
+    passwordHidden = password->echoMode() == QLineEdit::Password;
+    QTest::keyClicks(password, u"secret"_s);
+    shownPassword = password->displayText();
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(password);
+    readPassword = reader->text(QAccessible::Value);
+    readAsPassword = reader->state().passwordEdit;
     imeOff = !box(window, "txtPassword")->testAttribute(Qt::WA_InputMethodEnabled);
     focusInPassword = window->focusWidget() == box(window, "txtPassword");
     fixed = window->minimumSize() == window->maximumSize();
@@ -241,6 +248,10 @@ void tst_SignIn::windowShowsTheLayout() {
   QCOMPARE(userName, toolkit::logonName());
   QVERIFY(!userName.isEmpty());
   QVERIFY(passwordHidden);
+  // Masked with the layout's "*"; a screen reader reads the mask, never the password.
+  QCOMPARE(shownPassword, u"******"_s);
+  QVERIFY(readAsPassword);
+  QVERIFY2(!readPassword.contains(u"secret"_s), qPrintable(readPassword));
   QVERIFY(imeOff);
   QVERIFY(focusInPassword);
   QVERIFY(fixed);
