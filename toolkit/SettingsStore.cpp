@@ -46,6 +46,7 @@ void SaveSetting(const QString &application, const QString &section, const QStri
 }
 
 QString singleToText(float value) {
+  if (value == 0) value = 0;  // negative zero is written "0", as any whole number is
   char buffer[64];
   std::to_chars_result result;
   if (std::isfinite(value) && value == std::trunc(value)) {
@@ -60,7 +61,9 @@ float textToSingle(const QString &text) {
   const QByteArray bytes = text.trimmed().toLatin1();
   const char *begin = bytes.constData();
   const char *end = begin + bytes.size();
-  if (begin != end && *begin == '+') ++begin;  // from_chars takes no plus sign
+  // from_chars takes no plus sign; one sign, not two ("+-1000" is no number).
+  if (begin != end && *begin == '+' && ++begin != end && *begin == '-')
+    throw Failure(err::TypeMismatch, QStringLiteral("not a number: %1").arg(text));
   float value = 0;
   const auto [ptr, ec] = std::from_chars(begin, end, value);
   if (ec == std::errc::result_out_of_range)

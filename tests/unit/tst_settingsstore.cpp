@@ -29,6 +29,7 @@ void tst_SettingsStore::numberTexts_data() {
   QTest::newRow("whole") << 6500.0f << "6500";
   QTest::newRow("negative whole") << -1000.0f << "-1000";
   QTest::newRow("zero") << 0.0f << "0";
+  QTest::newRow("negative zero is written as zero") << -0.0f << "0";
   QTest::newRow("large whole without exponent") << 1e20f << "100000002004087734272";
   QTest::newRow("fraction, shortest") << 0.1f << "0.1";
   QTest::newRow("fraction of twips") << 1234.5f << "1234.5";
@@ -63,6 +64,11 @@ void tst_SettingsStore::badTexts_data() {
   QTest::newRow("not a number") << "nan";
   QTest::newRow("beyond float") << "1e39";
   QTest::newRow("comma decimal") << "12,5";
+  QTest::newRow("plus then minus") << "+-1000";
+  QTest::newRow("minus then plus") << "-+1000";
+  QTest::newRow("two pluses") << "++1000";
+  QTest::newRow("two minuses") << "--1000";
+  QTest::newRow("a sign alone") << "+";
 }
 
 void tst_SettingsStore::badTexts() {
