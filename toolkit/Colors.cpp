@@ -12,7 +12,9 @@ QColor toQColor(std::uint32_t value) {
       case SystemColor::Desktop: return QColor(0x3A, 0x6E, 0xA5);  // Qt has no role for it
       case SystemColor::WindowBackground: return palette.color(QPalette::Base);
       case SystemColor::WindowText: return palette.color(QPalette::Text);
-      case SystemColor::ActiveTitleBarText: return QColor(Qt::white);  // white in the standard scheme
+      // Qt has no title-bar roles; the text on the highlight is what the text on an active
+      // title bar is in most schemes (white in the standard one).
+      case SystemColor::ActiveTitleBarText: return palette.color(QPalette::HighlightedText);
       case SystemColor::Highlight: return palette.color(QPalette::Highlight);
       case SystemColor::HighlightText: return palette.color(QPalette::HighlightedText);
       case SystemColor::ButtonFace: return palette.color(QPalette::Button);
