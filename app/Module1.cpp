@@ -7,11 +7,35 @@
 #include "toolkit/WebEngineLoader.h"
 #include "toolkit/Window.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPixmap>
+#include <QTimer>
+#include <QTranslator>
 
 namespace Module1 {
 
 std::unique_ptr<frmMain> MainFormInstance;
+
+void Prepare() {
+  QApplication::setApplicationName(QStringLiteral("brenlowtool"));
+  // Read as the PNG it is: left to guess, Qt loads every image plugin to ask it first.
+  QImageReader icon(QStringLiteral(":/brenlowtool/art/icon.png"), "png");
+  icon.setAutoDetectImageFormat(false);
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+  // The default locale names file types (the MIME database's comments), sizes and times in
+  // Qt's own widgets and the web view's menus; the system locale stays the user's.
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+  // Loaded once the first window is up: nothing on it needs them, and reading them costs time.
+  auto *qtTexts = new QTranslator(qApp);
+  QTimer::singleShot(0, qtTexts, [qtTexts] {
+    if (qtTexts->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(qtTexts);
+  });
+}
 
 void Main() {
   toolkit::Program::begin();

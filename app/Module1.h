@@ -8,6 +8,11 @@ class frmMain;
 
 namespace Module1 {
 
+// What the program sets up before Main: its name and icon, and Japanese for Qt's own texts
+// (text-box menus, dialog buttons, file dialogs) and the formats they show, whatever the
+// desktop's language. The status bar keeps the system's date and time formats.
+void Prepare();
+
 // The only entry: the sign-in gate, then the launcher.
 void Main();
 

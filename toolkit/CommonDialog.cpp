@@ -6,12 +6,50 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QMimeDatabase>
 
 using namespace Qt::StringLiterals;
 
 namespace toolkit {
 
 namespace {
+
+// Qt's file list writes sizes and times in the system locale's formats and names folders in
+// English whatever the language; these columns come in the program's own language instead
+// (Japanese: "111 バイト", "フォルダー"). Column order as Qt's file-system model has it.
+class FileListTexts : public QIdentityProxyModel {
+ public:
+  explicit FileListTexts(QObject *parent) : QIdentityProxyModel(parent) {}
+
+  QVariant data(const QModelIndex &index, int role) const override {
+    const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+    if (role != Qt::DisplayRole || !files || !index.isValid())
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const QLocale locale;
+    switch (index.column()) {
+      case SizeColumn:
+        if (files->isDir(source)) break;
+        return locale.formattedDataSize(files->size(source));
+      case TypeColumn: {
+        // A file's type is its MIME comment, already in the program's language; folders and
+        // other special files are named from the MIME database as well, by what stat says.
+        const QFileInfo info = files->fileInfo(source);
+        if (info.isFile()) return QIdentityProxyModel::data(index, role).toString().trimmed();
+        return mimeTypes_.mimeTypeForFile(info).comment().trimmed();
+      }
+      case TimeColumn: return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  enum Column { SizeColumn = 1, TypeColumn = 2, TimeColumn = 3 };
+  QMimeDatabase mimeTypes_;
+};
 
 // Qt's own dialog, not the desktop's, so that it speaks the program's Japanese and looks
 // the same everywhere.
@@ -24,6 +62,7 @@ class QtFileChooser : public FileChooser {
     QFileDialog::Options options = QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
     if (!request.confirmOverwrite) options |= QFileDialog::DontConfirmOverwrite;
     dialog.setOptions(options);
+    dialog.setProxyModel(new FileListTexts(&dialog));
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     QStringList filters;

@@ -1,20 +1,26 @@
-// Qt's own file dialog behind the toolkit's chooser: a save over an existing file asks first
-// (in Japanese) only where the caller wants it to.
+// Qt's own file dialog behind the toolkit's chooser, after the program's own start-up and
+// under a locale that is not Japanese (LC_ALL=C): every text in it is Japanese, the file
+// list's types, sizes and times included; a save over an existing file asks first only where
+// the caller wants it to.
 
+#include "app/Module1.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/CommonDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLibraryInfo>
+#include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 using toolkit::FileChooser;
@@ -23,17 +29,108 @@ class tst_FileChooser : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void initTestCase();
+  void dialogIsJapaneseUnderAnotherLocale();
   void saveOverAnExistingFileAsksOnlyWhenTold_data();
   void saveOverAnExistingFileAsksOnlyWhenTold();
 
- private:
-  QTranslator qtTexts_;
 };
 
 void tst_FileChooser::initTestCase() {
-  QVERIFY(qtTexts_.load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-  QApplication::installTranslator(&qtTexts_);
+  QCOMPARE(QLocale::system().name(), u"C"_s);
+  Module1::Prepare();
+  // Qt's texts arrive once the event loop runs.
+  QTRY_COMPARE(QCoreApplication::translate("QFileDialog", "Detail View"), u"詳細表示"_s);
   FileChooser::setCurrent(nullptr);
+}
+
+namespace {
+
+// Every text the dialog shows: captions, tool-tips, list entries, headers and cells.
+QStringList textsOf(QWidget *dialog) {
+  QStringList texts{dialog->windowTitle()};
+  for (QWidget *widget : dialog->findChildren<QWidget *>()) {
+    if (!widget->isVisibleTo(dialog)) continue;
+    texts << widget->toolTip();
+    if (auto *label = qobject_cast<QLabel *>(widget)) texts << label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) texts << button->text();
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+      for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+    if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
+      const QAbstractItemModel *model = view->model();
+      const QModelIndex root = view->rootIndex();
+      const auto *tree = qobject_cast<QTreeView *>(view);
+      for (int column = 0; tree && !tree->isHeaderHidden() && column < model->columnCount(root); ++column)
+        texts << model->headerData(column, Qt::Horizontal).toString();
+      for (int row = 0; row < model->rowCount(root); ++row)
+        for (int column = 0; column < model->columnCount(root); ++column)
+          texts << model->index(row, column, root).data().toString();
+    }
+  }
+  texts.removeAll(QString());
+  return texts;
+}
+
+// The file list's row for a name: name, size, type, date modified.
+QStringList rowOf(QTreeView *list, const QString &name) {
+  const QAbstractItemModel *model = list->model();
+  for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(list->rootIndex()); ++column)
+      cells << model->index(row, column, list->rootIndex()).data().toString();
+    if (cells.value(0) == name) return cells;
+  }
+  return {};
+}
+
+}  // namespace
+
+void tst_FileChooser::dialogIsJapaneseUnderAnotherLocale() {
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkdir(u"写真"_s));
+  testsupport::writeFile(dir.filePath(u"a.bmp"_s), QByteArray(960134, '\0'));
+  testsupport::writeFile(dir.filePath(u"b.jpg"_s), QByteArray(2048, '\0'));
+  testsupport::writeFile(dir.filePath(u"note.txt"_s), QByteArray(111, 'x'));
+  const QDateTime modified(QDate(2026, 12, 18), QTime(16, 30, 12));
+  for (const QString &name : {u"a.bmp"_s, u"b.jpg"_s, u"note.txt"_s}) {
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+  }
+
+  QStringList texts;
+  QList<QStringList> rows;
+  QTimer::singleShot(0, this, [&] {
+    QFileDialog *dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())); }))
+      return;
+    dialog->setViewMode(QFileDialog::Detail);
+    auto *list = dialog->findChild<QTreeView *>(u"treeView"_s);
+    // Types come from a worker thread after the names.
+    if (QTest::qWaitFor([&] { return !rowOf(list, u"note.txt"_s).value(2).isEmpty(); })) {
+      texts = textsOf(dialog);
+      for (const QString &name : {u"写真"_s, u"a.bmp"_s, u"b.jpg"_s, u"note.txt"_s}) rows << rowOf(list, name);
+    }
+    dialog->reject();
+  });
+  (void)FileChooser::current().choose({.mode = FileChooser::Mode::Open,
+                                       .types = {{u"すべてのファイル(*.*)"_s, {u"*"_s}}},
+                                       .fileName = {},
+                                       .folder = dir.path()});
+  QCOMPARE(rows.size(), 4);
+  QCOMPARE(rows[0].mid(1, 2), (QStringList{QString(), u"フォルダー"_s}));
+  QCOMPARE(rows[1], (QStringList{u"a.bmp"_s, u"937.63 KiB"_s, u"Windows BMP 画像"_s, u"2026/12/18 16:30"_s}));
+  QCOMPARE(rows[2].mid(1), (QStringList{u"2.00 KiB"_s, u"JPEG 画像"_s, u"2026/12/18 16:30"_s}));
+  QCOMPARE(rows[3].mid(1), (QStringList{u"111 バイト"_s, u"平文テキストドキュメント"_s, u"2026/12/18 16:30"_s}));
+
+  // Latin letters only in names the user's files and folders bring, and in type names and
+  // units that Japanese writes so too.
+  const QStringList allowed = {dir.path(), QDir::home().dirName(), u"a.bmp"_s, u"b.jpg"_s, u"note.txt"_s,
+                               u"Windows BMP"_s, u"JPEG"_s, u"KiB"_s, u"&N"_s, u"&O"_s};
+  for (const QString &text : texts) {
+    QString rest = text;
+    for (const QString &name : allowed) rest.remove(name);
+    QVERIFY2(!rest.contains(QRegularExpression(u"[A-Za-z]"_s)), qPrintable(text));
+  }
 }
 
 void tst_FileChooser::saveOverAnExistingFileAsksOnlyWhenTold_data() {
