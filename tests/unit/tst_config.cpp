@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -33,7 +34,9 @@ void tst_Config::userKeysWinAndMissingOnesComeFromTheShippedFile() {
   // The shipped file beside the program has the shipped password's hash.
   QVERIFY(config.hasPasswordHash());
   QVERIFY(config.passwordMatches(u"opensesame"_s));
-  QVERIFY(config.searchPage().isEmpty());
+  // Out of the box the search button has a page to go to, one that shows without a network.
+  const QUrl search(config.searchPage());
+  QVERIFY2(search.isLocalFile() && QFileInfo(search.toLocalFile()).isFile(), qPrintable(config.searchPage()));
 }
 
 void tst_Config::valuesKeepQuotesCommasAndSemicolons() {

@@ -201,6 +201,7 @@ class tst_BrowserWeb : public QObject {
   void init();
   void cleanup();
   void launcherOpensTheShippedHomePage();
+  void searchButtonShowsTheShippedSearchPageOffline();
   void titledPageNamesTheWindow();
   void redirectedStartAddressIsListedBelowTheReachedOne();
   void framesetListsOnlyTheTopPage();
@@ -255,6 +256,16 @@ void tst_BrowserWeb::launcherOpensTheShippedHomePage() {
   QVERIFY2(home.startsWith(u"file:///"_s) && home.endsWith(u"/home/index.html"_s), qPrintable(home));
   QCOMPARE(browser.list(), QStringList{home});
   launcher.unload();
+}
+
+void tst_BrowserWeb::searchButtonShowsTheShippedSearchPageOffline() {
+  const BrowserDriver browser = BrowserDriver::open(texts::Config::current().homePage());
+  waitForPage(browser, u"Brenlow トップページ"_s);
+  browser.clickButton(BrowserDriver::Search);
+  waitForPage(browser, u"Brenlow 検索"_s);
+  const QString search = texts::Config::current().searchPage();
+  QVERIFY2(search.startsWith(u"file:///"_s) && search.endsWith(u"/home/search.html"_s), qPrintable(search));
+  QCOMPARE(browser.list().value(0), search);
 }
 
 void tst_BrowserWeb::titledPageNamesTheWindow() {
