@@ -61,12 +61,9 @@ class RecordingStarter : public toolkit::ProgramStarter {
   bool fail_;
 };
 
-// How the user closes the launcher.
-using Close = std::function<void(frmMain &launcher)>;
-
 }  // namespace
 
-Q_DECLARE_METATYPE(Close)
+Q_DECLARE_METATYPE(toolkit::WindowState)
 
 class tst_Launcher : public QObject {
   Q_OBJECT
@@ -77,11 +74,12 @@ class tst_Launcher : public QObject {
   void cleanup();
   void firstRunOpensAtTheDefaults();
   void closeBoxStoresThePlacementForTheNextRun();
-  void minimisedCloseAndExitButtonWriteNothing_data();
-  void minimisedCloseAndExitButtonWriteNothing();
+  void closingWritesThePlacementUnlessMinimisedOrEnded_data();
+  void closingWritesThePlacementUnlessMinimisedOrEnded();
   void storedValuesAreAppliedOrFallBack_data();
   void storedValuesAreAppliedOrFallBack();
   void closingUnloadsOtherWindowsFirstThenWrites();
+  void browserButtonOpensTheMakersHomePage();
   void unwritableStoreIsToldAndNothingCrashes();
   void calculatorStartsThroughTheStarter_data();
   void calculatorStartsThroughTheStarter();
@@ -138,27 +136,35 @@ void tst_Launcher::closeBoxStoresThePlacementForTheNextRun() {
   QCOMPARE(storedPlacement(), expected);
 }
 
-void tst_Launcher::minimisedCloseAndExitButtonWriteNothing_data() {
-  QTest::addColumn<Close>("close");
-  QTest::newRow("minimised close box") << Close([](frmMain &launcher) {
-    launcher.setWindowState(toolkit::WindowState::Minimized);
-    launcher.frame()->close();
-  });
-  QTest::newRow("exit button") << Close([](frmMain &launcher) {
-    button(launcher, "Command1")->click();
-    QVERIFY(toolkit::Program::hasEnded());
-  });
+void tst_Launcher::closingWritesThePlacementUnlessMinimisedOrEnded_data() {
+  QTest::addColumn<toolkit::WindowState>("state");
+  QTest::addColumn<bool>("exitButton");
+  QTest::addColumn<bool>("writes");
+  QTest::newRow("normal close box writes") << toolkit::WindowState::Normal << false << true;
+  QTest::newRow("maximised close box writes the maximised placement") << toolkit::WindowState::Maximized << false
+                                                                      << true;
+  QTest::newRow("minimised close box writes nothing") << toolkit::WindowState::Minimized << false << false;
+  QTest::newRow("exit button writes nothing") << toolkit::WindowState::Normal << true << false;
 }
 
-void tst_Launcher::minimisedCloseAndExitButtonWriteNothing() {
-  QFETCH(Close, close);
+void tst_Launcher::closingWritesThePlacementUnlessMinimisedOrEnded() {
+  QFETCH(toolkit::WindowState, state);
+  QFETCH(bool, exitButton);
+  QFETCH(bool, writes);
   toolkit::SaveSetting(App, u"Settings"_s, u"MainLeft"_s, u"30"_s);
   launcher_->show();
   launcher_->frame()->move(300, 300);
-  close(*launcher_);
-  if (QTest::currentTestFailed()) return;
+  launcher_->setWindowState(state);
+  QTRY_COMPARE(launcher_->windowState(), state);
+  const QStringList placement = placementOf(*launcher_);
+  if (exitButton) {
+    button(*launcher_, "Command1")->click();
+    QVERIFY(toolkit::Program::hasEnded());
+  } else {
+    launcher_->frame()->close();
+  }
   QVERIFY(!launcher_->isLoaded());
-  QCOMPARE(storedPlacement(), (QStringList{"30", "absent", "absent", "absent"}));
+  QCOMPARE(storedPlacement(), writes ? placement : (QStringList{"30", "absent", "absent", "absent"}));
 }
 
 void tst_Launcher::storedValuesAreAppliedOrFallBack_data() {
@@ -186,21 +192,39 @@ void tst_Launcher::storedValuesAreAppliedOrFallBack() {
 
 void tst_Launcher::closingUnloadsOtherWindowsFirstThenWrites() {
   launcher_->show();
-  QList<bool> storeExistedAtUnload;
-  for (int i = 0; i < 2; ++i) {
+  // Which browser went (1 the first opened), and whether the placement was written by then.
+  QList<std::pair<int, bool>> unloads;
+  for (int opened = 1; opened <= 3; ++opened) {
     button(*launcher_, "Command3")->click();
     toolkit::Window *browser = toolkit::Forms().last();
     QVERIFY(dynamic_cast<frmBrowser *>(browser));
-    connect(browser, &toolkit::Window::hiddenOrUnloaded, this, [&storeExistedAtUnload] {
-      storeExistedAtUnload << QFile::exists(toolkit::settingsFilePath(App));
+    connect(browser, &toolkit::Window::hiddenOrUnloaded, this, [&unloads, opened] {
+      unloads.append({opened, QFile::exists(toolkit::settingsFilePath(App))});
     });
   }
-  QCOMPARE(toolkit::Forms().count(), 3);
+  QCOMPARE(toolkit::Forms().count(), 4);
   launcher_->frame()->close();
   QVERIFY(toolkit::Forms().isEmpty());
-  // Both browsers went while nothing had been written yet; then the placement was.
-  QCOMPARE(storeExistedAtUnload, (QList<bool>{false, false}));
+  // The newest first, all before anything was written; then the placement was.
+  QCOMPARE(unloads, (QList<std::pair<int, bool>>{{3, false}, {2, false}, {1, false}}));
   QCOMPARE(storedPlacement(), (QStringList{"1000", "1000", "6500", "6500"}));
+}
+
+void tst_Launcher::browserButtonOpensTheMakersHomePage() {
+  // The toolbar's home page differs, so that the one handed over shows.
+  home_->writeConfig(u"[Launcher]\nHomePage=http://127.0.0.1/maker\n[Browser]\nUserHomePage=http://127.0.0.1/user\n"_s);
+  texts::Config::setCurrent(texts::Config::load());
+  launcher_->show();
+  for (int press = 1; press <= 3; ++press) button(*launcher_, "Command3")->click();
+  const QList<toolkit::ScriptedWebView *> views = engine_.views();
+  QCOMPARE(views.size(), 3);
+  for (toolkit::ScriptedWebView *view : views)
+    QCOMPARE(view->calls(), QStringList{u"load http://127.0.0.1/maker"_s});
+  // Three windows of their own: closing one leaves the others and the launcher.
+  QCOMPARE(toolkit::Forms().count(), 4);
+  toolkit::Forms().at(2)->frame()->close();
+  QCOMPARE(toolkit::Forms().count(), 3);
+  QVERIFY(launcher_->isLoaded());
 }
 
 void tst_Launcher::unwritableStoreIsToldAndNothingCrashes() {
