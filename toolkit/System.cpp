@@ -8,7 +8,17 @@
 
 namespace toolkit {
 
+namespace {
+std::function<QString()> &logonNameSource() {
+  static std::function<QString()> source;
+  return source;
+}
+}  // namespace
+
+void setLogonNameSource(std::function<QString()> source) { logonNameSource() = std::move(source); }
+
 QString logonName() {
+  if (logonNameSource()) return logonNameSource()();
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> scratch(size > 0 ? std::size_t(size) : 16384);
   passwd entry{};

@@ -69,6 +69,8 @@ class tst_SignIn : public QObject {
   void waysOutEndTheProgram_data();
   void waysOutEndTheProgram();
   void windowShowsTheLayout();
+  void userNameBoxShowsTheLogonName_data();
+  void userNameBoxShowsTheLogonName();
   void withoutAUsableHashNobodyGetsIn_data();
   void withoutAUsableHashNobodyGetsIn();
 
@@ -84,6 +86,7 @@ void tst_SignIn::init() {
 }
 
 void tst_SignIn::cleanup() {
+  toolkit::setLogonNameSource(nullptr);
   toolkit::End();
   Module1::Shutdown();
   home_.reset();
@@ -257,6 +260,33 @@ void tst_SignIn::windowShowsTheLayout() {
   QVERIFY(fixed);
   QCOMPARE(ok, u"OK"_s);
   QCOMPARE(cancel, u"ｷｬﾝｾﾙ"_s);
+}
+
+void tst_SignIn::userNameBoxShowsTheLogonName_data() {
+  QTest::addColumn<QString>("logonName");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("a logon name") << u"someone"_s << u"someone"_s;
+  QTest::newRow("a Japanese logon name") << u"山田太郎"_s << u"山田太郎"_s;
+  QTest::newRow("no logon name leaves the box empty") << QString() << QString();
+  // The request's buffer holds 255 characters, the terminating zero included.
+  QTest::newRow("a name of 254 characters fits") << u"n"_s.repeated(254) << u"n"_s.repeated(254);
+  QTest::newRow("a longer name leaves the box empty") << u"n"_s.repeated(255) << QString();
+}
+
+void tst_SignIn::userNameBoxShowsTheLogonName() {
+  QFETCH(QString, logonName);
+  QFETCH(QString, shown);
+  toolkit::setLogonNameSource([logonName] { return logonName; });
+  QString userName = u"not read"_s;
+  runMain([&](QWidget *window) {
+    userName = box(window, "txtUserName")->text();
+    // Whatever the box shows, the sign-in goes on as usual.
+    typeInto(window, "txtPassword", u"opensesame"_s);
+    QTest::keyClick(box(window, "txtPassword"), Qt::Key_Return);
+    if (window->isVisible()) window->close();
+  });
+  QCOMPARE(userName, shown);
+  QVERIFY(Module1::MainFormInstance);
 }
 
 void tst_SignIn::withoutAUsableHashNobodyGetsIn_data() {
