@@ -5,11 +5,13 @@
 #include "forms/Form2.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
+#include "toolkit/Colors.h"
 #include "toolkit/Font.h"
 #include "toolkit/Program.h"
 #include "toolkit/Twips.h"
 #include "toolkit/Window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -25,8 +27,10 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace toolkit;
 using namespace Qt::StringLiterals;
@@ -59,6 +63,132 @@ Window &shared() {
   return SharedInstance<W>();
 }
 
+// What a GIF file's blocks say of its colours: Qt's reader hands out true-colour pixels, so
+// the palette is read from the file itself.
+struct GifColours {
+  bool valid = false;
+  int globalEntries = 0;     // 0 without a global colour table
+  bool transparent = false;  // a graphic control extension names a transparent colour
+};
+
+GifColours gifColours(const QByteArray &gif) {
+  GifColours colours;
+  const auto byte = [&gif](qsizetype at) { return at < gif.size() ? quint8(gif[at]) : 0; };
+  if (!gif.startsWith("GIF87a") && !gif.startsWith("GIF89a")) return colours;
+  qsizetype at = 13;
+  if (byte(10) & 0x80) {
+    colours.globalEntries = 2 << (byte(10) & 7);
+    at += 3 * colours.globalEntries;
+  }
+  const auto skipSubBlocks = [&] {
+    while (at < gif.size() && byte(at) != 0) at += byte(at) + 1;
+    ++at;
+  };
+  while (at < gif.size()) {
+    switch (byte(at)) {
+      case 0x21:  // extension: label, then sub-blocks
+        if (byte(at + 1) == 0xF9 && (byte(at + 3) & 1)) colours.transparent = true;
+        at += 2;
+        skipSubBlocks();
+        break;
+      case 0x2C:  // image: descriptor, local table, code size, sub-blocks
+        if (byte(at + 9) & 0x80) at += 3 * (2 << (byte(at + 9) & 7));
+        at += 11;
+        skipSubBlocks();
+        break;
+      case 0x3B: colours.valid = true; return colours;
+      default: return colours;
+    }
+  }
+  return colours;
+}
+
+// A font as a layout names it.
+struct FontSpec {
+  QString face;
+  double points;
+  bool italic;
+  int weight;  // 400 regular, 700 bold
+};
+
+// A window as its layout gives it: the client area's corner on the screen and its size in
+// twips, the back colour as stored (&H8000000n& or red lowest), the default font.
+struct WindowRow {
+  QString caption;
+  double left, top, clientWidth, clientHeight;
+  std::uint32_t backColor;
+  FontSpec font;
+};
+
+// One control as its window's layout table gives it; twips in the client area.
+struct ControlRow {
+  QString name;
+  double left, top, width, height;
+  std::optional<QString> text;  // caption or text; none for the image
+  std::optional<std::uint32_t> backColor;
+  std::optional<FontSpec> font;
+  bool takesFocus;
+};
+
+QRect pixels(double left, double top, double width, double height) {
+  return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+QString shownText(QWidget *widget) {
+  if (auto *label = qobject_cast<QLabel *>(widget)) return label->text();
+  if (auto *button = qobject_cast<QAbstractButton *>(widget)) return button->text();
+  if (auto *box = qobject_cast<QPlainTextEdit *>(widget)) return box->toPlainText();
+  return u"(no text)"_s;
+}
+
+void compareFont(QStringList &differences, const QString &what, const QFont &font, const FontSpec &expected) {
+  if (font.family() != expected.face || font.pointSizeF() != expected.points || font.italic() != expected.italic ||
+      font.weight() != expected.weight)
+    differences << u"%1: font %2 %3pt italic %4 weight %5"_s.arg(what, font.family())
+                       .arg(font.pointSizeF())
+                       .arg(font.italic())
+                       .arg(font.weight());
+}
+
+// Every way the shown window differs from its layout table, one line each.
+QStringList differences(Window &window, const WindowRow &expected, const QList<ControlRow> &rows) {
+  QStringList found;
+  QWidget *client = window.client();
+  if (window.frame()->windowTitle() != expected.caption) found << u"caption "_s + window.frame()->windowTitle();
+  const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+  if (area != pixels(expected.left, expected.top, expected.clientWidth, expected.clientHeight))
+    found << u"client area %1,%2 %3x%4"_s.arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+  if (!client->autoFillBackground() || client->palette().color(QPalette::Window) != toQColor(expected.backColor))
+    found << u"window back colour "_s + client->palette().color(QPalette::Window).name();
+  compareFont(found, u"window"_s, window.font()->toQFont(), expected.font);
+
+  QStringList names;
+  for (Control *control : window.controls()) names << control->name();
+  for (const ControlRow &row : rows) {
+    if (!names.removeOne(row.name)) {
+      found << row.name + u": missing"_s;
+      continue;
+    }
+    QWidget *widget = window.client()->findChild<QWidget *>(row.name);
+    if (widget->geometry() != pixels(row.left, row.top, row.width, row.height))
+      found << u"%1: at %2,%3 %4x%5"_s.arg(row.name)
+                   .arg(widget->x())
+                   .arg(widget->y())
+                   .arg(widget->width())
+                   .arg(widget->height());
+    if (row.text && shownText(widget) != *row.text) found << row.name + u": text "_s + shownText(widget);
+    if (row.backColor) {
+      const QColor shown = widget->palette().color(widget->backgroundRole());
+      const bool painted = widget->autoFillBackground() || qobject_cast<QAbstractButton *>(widget);
+      if (!painted || shown != toQColor(*row.backColor)) found << row.name + u": back colour "_s + shown.name();
+    }
+    if (row.font) compareFont(found, row.name, widget->font(), *row.font);
+    if ((widget->focusPolicy() != Qt::NoFocus) != row.takesFocus) found << row.name + u": focus"_s;
+  }
+  for (const QString &extra : names) found << extra + u": not in the layout"_s;
+  return found;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Opening)
@@ -79,11 +209,13 @@ class tst_AccessoryWindows : public QObject {
   void memoCannotBeResized();
   void memoHintsFitTheirLabels();
   void memoRightClickShowsTheEditingMenu();
+  void memoMatchesItsLayoutTable();
 
   void aboutKeys_data();
   void aboutKeys();
   void aboutResizingMovesNothing();
   void aboutShowsEmblemAndFonts();
+  void aboutMatchesItsLayoutTable();
 
  private:
   // Clicks a launcher button and runs `inside` while the window it opened is shown modally;
@@ -287,6 +419,46 @@ void tst_AccessoryWindows::memoRightClickShowsTheEditingMenu() {
   QVERIFY(actions.contains(u"select-all"_s));
 }
 
+void tst_AccessoryWindows::memoMatchesItsLayoutTable() {
+  Form2 &memo = SharedInstance<Form2>();
+  memo.show();
+  QVERIFY(QTest::qWaitForWindowExposed(memo.frame()));
+  const std::uint32_t paper = rgb(255, 224, 192);  // &H00C0E0FF&
+  const FontSpec uiFont{u"ＭＳ Ｐゴシック"_s, 9, false, 400};
+  //                                 left  top  width  height  text
+  const QList<ControlRow> rows = {
+      {u"Text1"_s,    120,  840, 4455, 3615, u""_s,                                      {},    uiFont, true},
+      {u"Command1"_s, 3360, 240, 1215, 375,  u"終　　了"_s,                               {},    uiFont, true},
+      {u"Label1"_s,   120,  120, 3015, 255,  u"IME対応です。マウスの「右クリック」を"_s, paper, uiFont, false},
+      {u"Label2"_s,   120,  360, 1935, 255,  u"上手く使って下さい(^^;;;"_s,              paper, uiFont, false},
+  };
+  const QStringList found =
+      differences(memo, {u"簡単なメモ・控えなどにどうぞ・・・"_s, 7155, 480, 4680, 4680, paper, uiFont}, rows);
+  QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
+}
+
+void tst_AccessoryWindows::aboutMatchesItsLayoutTable() {
+  Form1 &about = SharedInstance<Form1>();
+  about.show();
+  QVERIFY(QTest::qWaitForWindowExposed(about.frame()));
+  const std::uint32_t windowInterior = SystemColor::WindowBackground;  // &H80000005&
+  const std::uint32_t titleText = SystemColor::ActiveTitleBarText;     // &H80000009&
+  const FontSpec uiFont{u"ＭＳ Ｐゴシック"_s, 9, false, 400};
+  //                                 left  top  width  height  text
+  const QList<ControlRow> rows = {
+      {u"Image1"_s,   120,  120, 480,  480, std::nullopt, {}, {}, false},
+      {u"Label1"_s,   1320, 120, 2895, 255, u"BrenlowTool   バージョン-0.1β版"_s, titleText,
+       FontSpec{u"ＭＳ Ｐゴシック"_s, 9.75, true, 400}, false},
+      {u"Label2"_s,   1080, 480, 3615, 255, u"Copyright (C) 2026 Brenlow"_s, titleText,
+       FontSpec{u"Abadi MT Condensed Light"_s, 9.75, true, 300}, false},
+      {u"Label3"_s,   1320, 840, 3015, 375, u"Windows95/98  マルチツールテスト版"_s, titleText, uiFont, false},
+      {u"Command1"_s, 4800, 720, 855,  375, u"閉じる"_s, rgb(255, 224, 192),
+       FontSpec{u"ＭＳ Ｐゴシック"_s, 9, false, 700}, true},
+  };
+  const QStringList found = differences(about, {u"バージョン情報"_s, 1680, 1575, 5730, 1170, windowInterior, uiFont}, rows);
+  QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
+}
+
 void tst_AccessoryWindows::aboutKeys_data() {
   QTest::addColumn<Qt::Key>("key");
   QTest::addColumn<bool>("closes");
@@ -343,6 +515,12 @@ void tst_AccessoryWindows::aboutShowsEmblemAndFonts() {
 
   auto *emblem = qobject_cast<QLabel *>(about.Image1->widget());
   QCOMPARE(emblem->pixmap().size(), QSize(32, 32));
+  // A picture with a palette of 128 colours and none of them transparent.
+  const GifColours colours = gifColours(testsupport::readFile(u":/brenlowtool/art/emblem.gif"_s));
+  QVERIFY(colours.valid);
+  QCOMPARE(colours.globalEntries, 128);
+  QVERIFY(!colours.transparent);
+  QVERIFY(!emblem->pixmap().hasAlphaChannel());
   QCOMPARE(emblem->size(), QSize(32, 32));
   QVERIFY(!emblem->hasScaledContents());
 
