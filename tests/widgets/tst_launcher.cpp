@@ -83,6 +83,8 @@ class tst_Launcher : public QObject {
   void unwritableStoreIsToldAndNothingCrashes();
   void calculatorStartsThroughTheStarter_data();
   void calculatorStartsThroughTheStarter();
+  void focusedButtonIsPressedByTheKeyboard_data();
+  void focusedButtonIsPressedByTheKeyboard();
   void modalWindowsBlockTheLauncher_data();
   void modalWindowsBlockTheLauncher();
   void statusBarShowsStatusDateAndTime();
@@ -276,6 +278,32 @@ void tst_Launcher::calculatorStartsThroughTheStarter() {
   }
   QVERIFY(launcher_->isLoaded());
   QVERIFY(launcher_->frame()->isVisible());
+}
+
+void tst_Launcher::focusedButtonIsPressedByTheKeyboard_data() {
+  QTest::addColumn<Qt::Key>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+  QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers();
+  QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void tst_Launcher::focusedButtonIsPressedByTheKeyboard() {
+  QFETCH(Qt::Key, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  home_->writeConfig(u"[Launcher]\nCalculator=my-calc\n"_s);
+  texts::Config::setCurrent(texts::Config::load());
+  QList<QStringList> calls;
+  toolkit::ProgramStarter::setCurrent(std::make_unique<RecordingStarter>(calls, false));
+  launcher_->show();
+  QVERIFY(QTest::qWaitForWindowActive(launcher_->frame()));
+  // Tab from 終　　了, the first button, to 電　　卓; the keys go through the window.
+  QTRY_COMPARE(QApplication::focusWidget(), button(*launcher_, "Command1"));
+  QTest::keyClick(launcher_->frame()->windowHandle(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), button(*launcher_, "Command2"));
+  QTest::keyClick(launcher_->frame()->windowHandle(), key, modifiers);
+  QCOMPARE(calls, QList<QStringList>{QStringList{u"my-calc"_s}});
+  QVERIFY(!toolkit::Program::hasEnded());
 }
 
 void tst_Launcher::modalWindowsBlockTheLauncher_data() {
