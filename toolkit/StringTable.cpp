@@ -31,7 +31,8 @@ StringTable StringTable::fromFile(const QString &path) {
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
     bool ok = false;
     const int number = tab > 0 ? line.left(tab).toInt(&ok) : 0;
-    if (!ok || !reachable(number)) throw Failure(err::TypeMismatch, QStringLiteral("bad line in %1: %2").arg(path, line));
+    if (!ok || !reachable(number))
+      throw Failure(err::TypeMismatch, QStringLiteral("bad line in %1: %2").arg(path, line));
     QString text = line.mid(tab + 1);
     text.replace(QLatin1String("\\t"), QLatin1String("\t")).replace(QLatin1String("\\n"), QLatin1String("\n"));
     entries.insert(number, text);

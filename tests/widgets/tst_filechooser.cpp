@@ -32,7 +32,6 @@ class tst_FileChooser : public QObject {
   void dialogIsJapaneseUnderAnotherLocale();
   void saveOverAnExistingFileAsksOnlyWhenTold_data();
   void saveOverAnExistingFileAsksOnlyWhenTold();
-
 };
 
 void tst_FileChooser::initTestCase() {

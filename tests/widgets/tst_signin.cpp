@@ -194,8 +194,11 @@ void tst_SignIn::enterPressesTheFocusedButton() {
   runMain([&](QWidget *window) {
     typeInto(window, "txtPassword", u"opensesame"_s);
     // Tab from the password box, as a user reaches a button; the keys go through the window.
-    const auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
-    for (int tabs = 0; tabs < 6 && focusName() != button; ++tabs) QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    const auto focusName = [] {
+      return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    for (int tabs = 0; tabs < 6 && focusName() != button; ++tabs)
+      QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
     focused = focusName();
     QTest::keyClick(window->windowHandle(), key, modifiers);
     leftByTheKey = !window->isVisible();
