@@ -32,6 +32,10 @@ class tst_FileChooser : public QObject {
   void dialogIsJapaneseUnderAnotherLocale();
   void saveOverAnExistingFileAsksOnlyWhenTold_data();
   void saveOverAnExistingFileAsksOnlyWhenTold();
+
+ private:
+  // Qt's dialog keeps its state in the user's configuration folder: a scratch one here.
+  testsupport::ScratchHome home_;
 };
 
 void tst_FileChooser::initTestCase() {
