@@ -29,6 +29,8 @@ void Placement::askClientAt(QPoint client) { clientPos_ = client; }
 
 void Placement::askOuterAt(QPoint outer) { outerPos_ = outer; }
 
+void Placement::askCentredIn(QRect area) { centredIn_ = area; }
+
 int Placement::pixels(Edge edge, const Frame &now) const {
   switch (edge) {
     case Edge::Left: return outerPos_ ? outerPos_->x() : now.pos.x();
@@ -46,7 +48,9 @@ void Placement::check(Edge edge, double twips) {
 double Placement::twips(Edge edge, const Frame &now) const {
   const int measured = pixels(edge, now);
   const Remembered &given = remembered_[std::size_t(edge)];
-  return given.set && twipsToPixels(given.twips) == measured ? given.twips : pixelsToTwips(measured);
+  const bool isPos = edge == Edge::Left || edge == Edge::Top;
+  if (given.set && (twipsToPixels(given.twips) == measured || (isPos && !now.posKnown))) return given.twips;
+  return pixelsToTwips(measured);
 }
 
 Placement::Geometry Placement::set(Edge edge, double twips, const Frame &now) {
@@ -62,6 +66,7 @@ Placement::Geometry Placement::set(Edge edge, double twips, const Frame &now) {
     const QPoint current(pixels(Edge::Left, now), pixels(Edge::Top, now));
     outerPos_ = edge == Edge::Left ? QPoint(value, current.y()) : QPoint(current.x(), value);
     clientPos_.reset();
+    centredIn_.reset();
   }
   remembered_[std::size_t(edge)] = {twips, true};
   const Geometry geometry = apply(now);
@@ -73,24 +78,32 @@ Placement::Geometry Placement::set(Edge edge, double twips, const Frame &now) {
   return geometry;
 }
 
-Placement::Geometry Placement::apply(const Frame &now) {
+Placement::Geometry Placement::apply(const Frame &now) const {
   const QMargins &m = now.margins;
-  appliedMargins_ = m;
   Geometry geometry;
   if (outerSize_) geometry.inner = *outerSize_ - extra(m);
   if (outerPos_) geometry.pos = *outerPos_;
   if (clientPos_) geometry.pos = *clientPos_ - QPoint(m.left(), m.top() + now.menuHeight);
+  if (centredIn_) {
+    const QSize outer = geometry.inner.value_or(now.inner) + extra(m);
+    const QSize room = centredIn_->size() - outer;
+    geometry.pos = centredIn_->topLeft() + QPoint(room.width() / 2, room.height() / 2);
+  }
   return geometry;
 }
 
 std::optional<Placement::Geometry> Placement::marginsKnown(const Frame &now) {
   if (marginsKnown_) return std::nullopt;
   marginsKnown_ = true;
-  std::optional<Geometry> again;
-  if (now.margins != appliedMargins_ && pending()) again = apply(now);
+  const Geometry wanted = apply(now);
   outerPos_.reset();
   outerSize_.reset();
   clientPos_.reset();
+  centredIn_.reset();
+  Geometry again;
+  if (wanted.inner && *wanted.inner != now.inner) again.inner = wanted.inner;
+  if (wanted.pos && now.posKnown && *wanted.pos != now.pos) again.pos = wanted.pos;
+  if (!again.inner && !again.pos) return std::nullopt;
   return again;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // Where a window's outer frame has been asked to stand, in pixels and in the twips it was
 // given; knows nothing of widgets. A window manager draws its frame only once a window is
-// mapped, so until the frame's margins are known a request stays pending and is worked out
-// again with the real margins. A value set in twips reads back unchanged while the window
-// still stands on the pixel it was rounded to, so stored placements round-trip exactly.
+// mapped, and may pull a new window elsewhere as it maps it, so until the frame is known a
+// request stays pending; then it is worked out again with the real margins and asked once
+// more where the window does not stand as asked. A value set in twips reads back unchanged
+// while the window still stands on the pixel it was rounded to, so stored placements
+// round-trip exactly; where the platform cannot tell a window's position, the position set
+// is what reads back.
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <array>
 #include <optional>
@@ -23,6 +27,7 @@ class Placement {
     QSize inner;         // inside the window manager's frame (menu bar and client area)
     QMargins margins;    // the window manager's frame: measured, or the best guess yet
     int menuHeight = 0;  // the part of inner above the client area
+    bool posKnown = true;  // false where the platform cannot tell (a Wayland client)
   };
   // What the window is to do to stand where it was asked: resize its inside, move its frame.
   struct Geometry {
@@ -34,12 +39,14 @@ class Placement {
   // A window loads afresh: nothing asked, nothing remembered, margins not yet known.
   void reset();
 
-  // Start positions: the client area's top-left corner, or the outer frame's.
+  // Start positions: the client area's top-left corner, or the outer frame's, or the outer
+  // frame centred in an area of the screen.
   void askClientAt(QPoint client);
   void askOuterAt(QPoint outer);
+  void askCentredIn(QRect area);
 
-  // One edge of the outer frame in twips: as set while the window still stands there, else
-  // what the frame measures.
+  // One edge of the outer frame in twips: as set while the window still stands there (for a
+  // position, also where the platform cannot tell it), else what the frame measures.
   double twips(Edge edge, const Frame &now) const;
   // Fails as set() does for a value no window can take, whatever the window.
   static void check(Edge edge, double twips);
@@ -47,21 +54,22 @@ class Placement {
   // with 380 for a negative size or one smaller than the frame around the window.
   Geometry set(Edge edge, double twips, const Frame &now);
 
-  // What the pending requests come to with the margins in now; they are the margins used.
-  Geometry apply(const Frame &now);
-  // The window manager has told the real margins: the pending requests are worked out again
-  // if the guess was wrong, then they are done with. Only the first call does anything.
+  // What the pending requests come to with the margins in now.
+  Geometry apply(const Frame &now) const;
+  // The window manager has framed the window: the pending requests, worked out with the real
+  // margins, where the window does not stand so (a wrong guess, or the window manager put it
+  // elsewhere); then they are done with. Only the first call does anything.
   std::optional<Geometry> marginsKnown(const Frame &now);
   bool hasKnownMargins() const { return marginsKnown_; }
 
  private:
   int pixels(Edge edge, const Frame &now) const;
-  bool pending() const { return outerPos_ || clientPos_ || outerSize_; }
+  bool pending() const { return outerPos_ || clientPos_ || centredIn_ || outerSize_; }
 
   std::optional<QPoint> outerPos_;
   std::optional<QPoint> clientPos_;
+  std::optional<QRect> centredIn_;
   std::optional<QSize> outerSize_;
-  QMargins appliedMargins_;
   bool marginsKnown_ = false;
   struct Remembered {
     double twips = 0;

@@ -20,6 +20,14 @@
 
 namespace toolkit {
 
+namespace {
+
+// A Wayland client cannot place its windows nor learn where they stand: pos() reads a
+// pretend origin there.
+bool platformTellsPositions() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+}  // namespace
+
 Window::Window(WindowLayout layout)
     : layout_(std::move(layout)),
       caption_(layout_.caption),
@@ -103,13 +111,9 @@ void Window::startPosition() {
     case StartPosition::Manual:
       placement_.askClientAt(QPoint(twipsToPixels(layout_.left), twipsToPixels(layout_.top)));
       break;
-    case StartPosition::CenterScreen: {
-      const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-      const QMargins m = frame_->margins();
-      const QSize outer = frame_->size() + QSize(m.left() + m.right(), m.top() + m.bottom());
-      placement_.askOuterAt(screen.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    case StartPosition::CenterScreen:
+      placement_.askCentredIn(QGuiApplication::primaryScreen()->availableGeometry());
       break;
-    }
     case StartPosition::SystemDefault: return;
   }
   place(placement_.apply(measure()));
@@ -230,6 +234,7 @@ void Window::frameMeasured(bool newNativeWindow) {
   // Framed means managed: now the window manager takes state requests. A native window
   // made anew has lost them, so ask per window.
   if (newNativeWindow && !layout_.showInTaskbar) x11::requestSkipTaskbar(frame_);
+  if (placement_.hasKnownMargins()) return;
   if (const auto again = placement_.marginsKnown(measure())) place(*again);
 }
 
@@ -238,10 +243,15 @@ void Window::clientResized() {
 }
 
 Placement::Frame Window::measure() const {
-  return {.pos = frame_->pos(),
+  const QMargins margins = frame_->margins();
+  QPoint pos = frame_->pos();
+  if (frame_->isVisible())
+    if (const auto inside = x11::insideOrigin(frame_)) pos = *inside - QPoint(margins.left(), margins.top());
+  return {.pos = pos,
           .inner = frame_->size(),
-          .margins = frame_->margins(),
-          .menuHeight = menuBar_ ? menuBar_->height() : 0};
+          .margins = margins,
+          .menuHeight = menuBar_ ? menuBar_->height() : 0,
+          .posKnown = platformTellsPositions()};
 }
 
 void Window::place(const Placement::Geometry &geometry) {

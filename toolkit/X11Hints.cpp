@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,19 @@ void requestSkipTaskbar(QWidget *window) {
   xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char *>(&event));
   xcb_flush(c);
+}
+
+std::optional<QPoint> insideOrigin(QWidget *window) {
+  xcb_connection_t *c = connection();
+  if (!c || !window || !window->windowHandle()) return std::nullopt;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
+      c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), nullptr);
+  if (!reply) return std::nullopt;
+  const qreal ratio = window->devicePixelRatioF();
+  const QPoint origin(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
+  std::free(reply);
+  return origin;
 }
 
 }  // namespace toolkit::x11

@@ -2,6 +2,9 @@
 // The window-manager hints Qt has no call for, sent over the X connection; nothing happens
 // on other platforms.
 
+#include <QPoint>
+#include <optional>
+
 class QWidget;
 
 namespace toolkit::x11 {
@@ -11,5 +14,10 @@ namespace toolkit::x11 {
 // when it maps the window, and a window made anew has lost it).
 void setSkipTaskbar(QWidget *window);
 void requestSkipTaskbar(QWidget *window);
+
+// Where the top-left corner of a shown top-level window's inside (within the window manager's
+// frame) stands on the screen, asked of the X server. Qt takes the last move it asked for as
+// done until the window manager says otherwise, and one that refuses a move never does.
+std::optional<QPoint> insideOrigin(QWidget *window);
 
 }  // namespace toolkit::x11

@@ -1,11 +1,13 @@
 // A window's outer placement without any window: twips read back as set, requests worked out
-// again once the window manager's real margins are known, refused values.
+// again once the window manager has framed the window (real margins, a window pulled
+// elsewhere at map time, centring), refused values.
 
 #include "toolkit/Failure.h"
 #include "toolkit/Placement.h"
 
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using toolkit::Placement;
@@ -24,21 +26,33 @@ Placement::Frame frameWith(QMargins margins, QPoint pos = {100, 50}, QSize inner
   return {.pos = pos, .inner = inner, .margins = margins, .menuHeight = 0};
 }
 
+// Where a Wayland client's window reads itself: a pretend origin less its drawn title bar.
+Placement::Frame unplaceable(QSize inner = {400, 300}) {
+  Placement::Frame frame = frameWith(QMargins(3, 30, 3, 3), {-3, -30}, inner);
+  frame.posKnown = false;
+  return frame;
+}
+
 const QMargins Guess(4, 20, 4, 4);
 const QMargins Real(2, 24, 2, 2);
 
+// What a window asks for before it is framed, with the margins guessed then.
+using Ask = std::function<void(Placement &, const Placement::Frame &guessed)>;
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Ask)
 
 class tst_Placement : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void readsBackWhatWasSetWhileTheWindowStaysThere_data();
   void readsBackWhatWasSetWhileTheWindowStaysThere();
-  void requestsAreWorkedOutAgainWithTheRealMargins_data();
-  void requestsAreWorkedOutAgainWithTheRealMargins();
+  void framedWindowIsAskedAgainWhereItDoesNotStandAsAsked_data();
+  void framedWindowIsAskedAgainWhereItDoesNotStandAsAsked();
+  void onceFramedARequestAppliesAtOnce();
   void refusedValues_data();
   void refusedValues();
-  void clientStartPositionLeavesRoomForTheFrameAndMenu();
 };
 
 void tst_Placement::readsBackWhatWasSetWhileTheWindowStaysThere_data() {
@@ -55,6 +69,10 @@ void tst_Placement::readsBackWhatWasSetWhileTheWindowStaysThere_data() {
       << Edge::Width << 6500.0 << frameWith(Real, {100, 50}, {429, 300}) << 6500.0;
   QTest::newRow("width resized by the user reads the frame")
       << Edge::Width << 6500.0 << frameWith(Real, {100, 50}, {500, 300}) << 504.0 * 15;
+  QTest::newRow("left where the platform cannot tell reads as set") << Edge::Left << -1500.0 << unplaceable() << -1500.0;
+  QTest::newRow("top where the platform cannot tell reads as set") << Edge::Top << 12000.0 << unplaceable() << 12000.0;
+  QTest::newRow("width where the platform cannot tell the position still reads the frame")
+      << Edge::Width << 6500.0 << unplaceable({500, 300}) << 506.0 * 15;
 }
 
 void tst_Placement::readsBackWhatWasSetWhileTheWindowStaysThere() {
@@ -64,43 +82,83 @@ void tst_Placement::readsBackWhatWasSetWhileTheWindowStaysThere() {
   QFETCH(double, read);
   Placement placement;
   placement.set(edge, set, frameWith(Real));
-  QVERIFY(!placement.marginsKnown(after));  // the guess was right: nothing to redo
+  placement.marginsKnown(frameWith(Real));  // framed; then moved or resized to where it stands
   QCOMPARE(placement.twips(edge, after), read);
 }
 
-void tst_Placement::requestsAreWorkedOutAgainWithTheRealMargins_data() {
-  QTest::addColumn<Edge>("edge");
-  QTest::addColumn<double>("twips");
+void tst_Placement::framedWindowIsAskedAgainWhereItDoesNotStandAsAsked_data() {
+  QTest::addColumn<Ask>("ask");
+  QTest::addColumn<QMargins>("guess");
   QTest::addColumn<Geometry>("withGuess");
-  QTest::addColumn<QMargins>("real");
+  QTest::addColumn<Placement::Frame>("framed");  // the window as the window manager framed it
   QTest::addColumn<std::optional<Geometry>>("again");
+  const auto set = [](Edge edge, double twips) {
+    return Ask([edge, twips](Placement &p, const Placement::Frame &guessed) { p.set(edge, twips, guessed); });
+  };
   // 6000 twips: 400 pixels.
   QTest::newRow("a size with other margins is set again")
-      << Edge::Width << 6000.0 << Geometry{QSize(392, 300), std::nullopt} << Real
-      << std::optional<Geometry>(Geometry{QSize(396, 298), std::nullopt});
+      << set(Edge::Width, 6000) << Guess << Geometry{QSize(392, 300), std::nullopt}
+      << frameWith(Real, {100, 50}, {392, 300}) << std::optional<Geometry>(Geometry{QSize(396, 298), std::nullopt});
   QTest::newRow("a size with the guessed margins stays")
-      << Edge::Height << 6000.0 << Geometry{QSize(400, 376), std::nullopt} << Guess << std::optional<Geometry>();
-  QTest::newRow("a position is moved to again")
-      << Edge::Left << 6000.0 << Geometry{std::nullopt, QPoint(400, 50)} << Real
-      << std::optional<Geometry>(Geometry{std::nullopt, QPoint(400, 50)});
+      << set(Edge::Height, 6000) << Guess << Geometry{QSize(400, 376), std::nullopt}
+      << frameWith(Guess, {100, 50}, {400, 376}) << std::optional<Geometry>();
+  QTest::newRow("a position where the window manager left it stays")
+      << set(Edge::Left, 6000) << Guess << Geometry{std::nullopt, QPoint(400, 50)}
+      << frameWith(Real, {400, 50}) << std::optional<Geometry>();
+  // -1500, 12000 twips: -100, 800 pixels, partly off a 1280 x 1024 screen.
+  const Ask offScreen = [](Placement &p, const Placement::Frame &guessed) {
+    p.set(Edge::Left, -1500, guessed);
+    p.set(Edge::Top, 12000, guessed);
+  };
+  QTest::newRow("a position the window manager pulled onto the screen is asked again")
+      << offScreen << Guess << Geometry{std::nullopt, QPoint(-100, 800)} << frameWith(Guess, {0, 666})
+      << std::optional<Geometry>(Geometry{std::nullopt, QPoint(-100, 800)});
+  QTest::newRow("a position the platform cannot tell is not asked again")
+      << offScreen << Guess << Geometry{std::nullopt, QPoint(-100, 800)} << unplaceable() << std::optional<Geometry>();
+  // A 250 x 106 window centred in a 1280 x 999 work area, first with no frame known at all.
+  const Ask centred = [](Placement &p, const Placement::Frame &) { p.askCentredIn(QRect(0, 0, 1280, 999)); };
+  QTest::newRow("centred again with the real frame")
+      << centred << QMargins() << Geometry{std::nullopt, QPoint(515, 446)}
+      << frameWith(QMargins(4, 27, 4, 4), {515, 446}, {250, 106})
+      << std::optional<Geometry>(Geometry{std::nullopt, QPoint(511, 431)});
+  QTest::newRow("centred with the right guess stays")
+      << centred << QMargins(4, 27, 4, 4) << Geometry{std::nullopt, QPoint(511, 431)}
+      << frameWith(QMargins(4, 27, 4, 4), {511, 431}, {250, 106}) << std::optional<Geometry>();
+  // The client area's corner at 182, 33: the frame and a 21-pixel menu bar stand above it.
+  const Ask client = [](Placement &p, const Placement::Frame &) { p.askClientAt({182, 33}); };
+  Placement::Frame withMenu = frameWith(Real, {178, -8});
+  withMenu.menuHeight = 21;
+  QTest::newRow("a client position leaves room for the real frame and the menu bar")
+      << client << Guess << Geometry{std::nullopt, QPoint(178, -8)} << withMenu
+      << std::optional<Geometry>(Geometry{std::nullopt, QPoint(180, -12)});
 }
 
-void tst_Placement::requestsAreWorkedOutAgainWithTheRealMargins() {
-  QFETCH(Edge, edge);
-  QFETCH(double, twips);
+void tst_Placement::framedWindowIsAskedAgainWhereItDoesNotStandAsAsked() {
+  QFETCH(Ask, ask);
+  QFETCH(QMargins, guess);
   QFETCH(Geometry, withGuess);
-  QFETCH(QMargins, real);
+  QFETCH(Placement::Frame, framed);
   QFETCH(std::optional<Geometry>, again);
   Placement placement;
-  QCOMPARE(placement.set(edge, twips, frameWith(Guess)), withGuess);
-  // Until the window manager tells, the request is what reads back.
-  QCOMPARE(placement.twips(edge, frameWith(Guess, {0, 0}, {10, 10})), twips);
-  QCOMPARE(placement.marginsKnown(frameWith(real)), again);
+  Placement::Frame guessed = frameWith(guess, {100, 50}, framed.inner);
+  guessed.menuHeight = framed.menuHeight;
+  ask(placement, guessed);
+  QCOMPARE(placement.apply(guessed), withGuess);
+  QCOMPARE(placement.marginsKnown(framed), again);
   QVERIFY(placement.hasKnownMargins());
-  QVERIFY(!placement.marginsKnown(frameWith(QMargins(9, 9, 9, 9))));  // once only
-  // Now the frame tells: a set after this applies at once and leaves nothing pending.
-  QCOMPARE(placement.set(Edge::Top, 150, frameWith(real)), (Geometry{std::nullopt, QPoint(100, 10)}));
-  QCOMPARE(placement.twips(Edge::Top, frameWith(real, {100, 11})), 165.0);
+  QVERIFY(!placement.marginsKnown(frameWith(QMargins(9, 9, 9, 9), {1, 1})));  // once only
+}
+
+void tst_Placement::onceFramedARequestAppliesAtOnce() {
+  Placement placement;
+  placement.set(Edge::Width, 6000, frameWith(Guess));
+  // Until the window manager tells, the request is what reads back.
+  QCOMPARE(placement.twips(Edge::Width, frameWith(Guess, {0, 0}, {10, 10})), 6000.0);
+  placement.marginsKnown(frameWith(Real));
+  // Now the frame tells: a set applies at once and leaves nothing pending.
+  QCOMPARE(placement.set(Edge::Top, 150, frameWith(Real)), (Geometry{std::nullopt, QPoint(100, 10)}));
+  QCOMPARE(placement.twips(Edge::Top, frameWith(Real, {100, 11})), 165.0);
+  QCOMPARE(placement.apply(frameWith(Real)), Geometry{});
 }
 
 void tst_Placement::refusedValues_data() {
@@ -132,16 +190,6 @@ void tst_Placement::refusedValues() {
                                          : edge == Edge::Height ? 324.0 * 15
                                          : edge == Edge::Left   ? 100.0 * 15
                                                                 : 50.0 * 15);
-}
-
-void tst_Placement::clientStartPositionLeavesRoomForTheFrameAndMenu() {
-  Placement placement;
-  placement.askClientAt({182, 33});
-  Placement::Frame now = frameWith(Guess);
-  now.menuHeight = 21;
-  QCOMPARE(placement.apply(now), (Geometry{std::nullopt, QPoint(178, -8)}));
-  now.margins = Real;
-  QCOMPARE(placement.marginsKnown(now), std::optional<Geometry>(Geometry{std::nullopt, QPoint(180, -12)}));
 }
 
 QTEST_GUILESS_MAIN(tst_Placement)
