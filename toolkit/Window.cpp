@@ -69,9 +69,12 @@ void Window::load() {
   if (frame_ || Program::hasEnded()) return;
   Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  // A fixed dialog frame is a dialog; any other window stays a normal one, so that its
-  // minimise and maximise boxes show, and keeps out of the task bar by a window-manager hint.
-  flags |= layout_.border == Border::FixedDialog ? Qt::Dialog : Qt::Window;
+  // A fixed dialog frame is a dialog unless the task bar must not show it: mutter ignores
+  // the skip-taskbar state of a dialog with no real owner (Qt names its unmapped client
+  // leader). Any other window stays a normal one, so that its minimise and maximise boxes
+  // show, and keeps out of the task bar by a window-manager hint.
+  const bool dialog = layout_.border == Border::FixedDialog && layout_.showInTaskbar;
+  flags |= dialog ? Qt::Dialog : Qt::Window;
   if (layout_.minButton) flags |= Qt::WindowMinimizeButtonHint;
   if (layout_.maxButton) flags |= Qt::WindowMaximizeButtonHint;
   frame_ = new FormFrame(*this, flags);
