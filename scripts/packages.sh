@@ -5,6 +5,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-webengine-dev 
 RUN_PACKAGES=(qt6-translations-l10n qt6-image-formats-plugins fonts-ipafont-gothic fonts-dejavu-extra)
 SANITIZE_PACKAGES=(clang libclang-rt-14-dev)
 TEST_PACKAGES=(xvfb xauth x11-utils x11-apps xdotool jwm python3 dbus at-spi2-core python3-pyatspi appstream desktop-file-utils dpkg-dev libgl1-mesa-dri libglx-mesa0 imagemagick)
+# GNOME's window manager for the end-to-end runs on X11, and as a Wayland compositor with Xwayland.
+TEST_PACKAGES+=(mutter xwayland qt6-wayland)
 
 ensure_packages() {
   local missing=()

@@ -1,8 +1,14 @@
 # Shared by the end-to-end scripts: a private configuration, starting the built program,
-# and waiting for windows by title (never by fixed sleeps).
+# and waiting for windows by title (never by fixed sleeps). With E2E_WM set (jwm, mutter,
+# openbox) a script starts its own X server with that window manager; otherwise it uses
+# the DISPLAY it is given.
 
 e2e_setup() {
   BUILD=$1
+  if [ -n "${E2E_WM:-}" ]; then
+    source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/xserver.sh"
+    start_private_x "$E2E_WM" || exit 1
+  fi
   WORK=$(mktemp -d)
   export XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
@@ -25,6 +31,7 @@ e2e_cleanup() {
   local pid
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$WORK"
+  [ -z "${E2E_WM:-}" ] || stop_private_x
 }
 
 fail() {
@@ -89,12 +96,14 @@ sign_in() {
   xdotool key Return
 }
 
-# "X Y W H" of the window manager's frame around window $1.
+# "X Y W H" of the window manager's frame around window $1, as it tells it: some draw
+# invisible borders around the frame (mutter), which the frame's own window includes.
 frame_geometry() {
-  local parent
-  parent=$(xwininfo -id "$1" -tree | awk '/Parent window id/ {print $4}')
-  xwininfo -id "$parent" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-    /^ *Width/ {w=$2} /^ *Height/ {h=$2} END {print x, y, w, h}'
+  local extents
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ,)
+  xwininfo -id "$1" | awk -v e="${extents:-0 0 0 0}" '/Absolute upper-left X/ {x=$4}
+    /Absolute upper-left Y/ {y=$4} /^ *Width/ {w=$2} /^ *Height/ {h=$2}
+    END {split(e, m, " "); print x - m[1], y - m[3], w + m[1] + m[2], h + m[3] + m[4]}'
 }
 
 # Waits until the frame of window $1 stands at "X Y W H" ($2); fails after a few seconds.
@@ -106,6 +115,41 @@ wait_frame() {
     sleep 0.05
   done
   fail "frame at '$now', expected '$2'"
+}
+
+# The running window manager's name as it gives it ("JWM", "Mutter", "Openbox").
+wm_name() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')
+  xprop -id "$check" _NET_WM_NAME | sed -n 's/.*= "\(.*\)"/\1/p'
+}
+
+# Waits until window $1's frame stands centred in the work area (half a pixel either way).
+wait_centred() {
+  local end=$((SECONDS + 5)) x y w h ax ay aw ah
+  read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+  while [ $SECONDS -le $end ]; do
+    read -r x y w h < <(frame_geometry "$1")
+    [ $(((2 * x + w - 2 * ax - aw) / 2)) = 0 ] && [ $(((2 * y + h - 2 * ay - ah) / 2)) = 0 ] && return 0
+    sleep 0.05
+  done
+  fail "frame at $x $y ${w}x$h, not centred in the work area $ax $ay ${aw}x$ah"
+}
+
+# Waits until window $1's _NET_WM_STATE, as the window manager keeps it, holds $2.
+wait_state() {
+  local end=$((SECONDS + 5))
+  while [ $SECONDS -le $end ]; do
+    xprop -id "$1" _NET_WM_STATE | grep -q "$2" && return 0
+    sleep 0.05
+  done
+  fail "window $1 never got $2: $(xprop -id "$1" _NET_WM_STATE)"
+}
+
+# Prints the stored placement as "MainLeft MainTop MainWidth MainHeight".
+stored_placement() {
+  awk -F= '$1 == "MainLeft" {l = $2} $1 == "MainTop" {t = $2} $1 == "MainWidth" {w = $2}
+    $1 == "MainHeight" {h = $2} END {print l, t, w, h}' "$STORE"
 }
 
 # Waits until one of the program's pop-up windows is open (a combo box's list, a menu): keys
