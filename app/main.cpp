@@ -1,10 +1,20 @@
 #include "app/Module1.h"
 #include "toolkit/Program.h"
+#include "toolkit/WindowSystem.h"
 
 #include <QApplication>
+#include <vector>
 
 int main(int argc, char *argv[]) {
-  QApplication app(argc, argv);
+  // The platform is asked for on the command line Qt reads, not in the environment, which
+  // the programs we start (the calculator) would inherit.
+  QByteArray platform = toolkit::preferredPlatform(toolkit::Session::current(argc, argv));
+  QByteArray option("-platform");
+  std::vector<char *> arguments(argv, argv + argc);
+  if (!platform.isEmpty() && argc > 0) arguments.insert(arguments.begin() + 1, {option.data(), platform.data()});
+  int count = int(arguments.size());
+  arguments.push_back(nullptr);
+  QApplication app(count, arguments.data());
   Module1::Prepare();
   Module1::Main();
   const int code = toolkit::Program::runEventLoop();

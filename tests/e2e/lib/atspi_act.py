@@ -1,0 +1,47 @@
+#!/usr/bin/python3
+"""Acts on a control of an application over AT-SPI, as assistive software would, once the
+control is there (within 15 seconds): "set-text NAME TEXT" fills a text box, "press NAME"
+presses a button, "size TITLE" prints the width and height of the top-level window so
+titled. Works where no input can be faked and no window can be found otherwise: on Wayland."""
+import sys
+import time
+
+import pyatspi
+
+
+def find(app_name, name, windows_only=False):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None or app.name != app_name:
+            continue
+        stack = list(app) if windows_only else [app]
+        while stack:
+            node = stack.pop()
+            try:
+                if node.name == name and node.getRoleName() != "label":
+                    return node
+                if not windows_only:
+                    stack.extend(child for child in node if child is not None)
+            except Exception:  # a node that went away while we walked
+                continue
+    return None
+
+
+def main():
+    app_name, action, name = sys.argv[1:4]
+    deadline = time.time() + 15
+    while time.time() < deadline:
+        node = find(app_name, name, windows_only=action == "size")
+        if node is not None:
+            if action == "set-text":
+                return 0 if node.queryEditableText().setTextContents(sys.argv[4]) else 1
+            if action == "size":
+                print(*node.queryComponent().getSize())
+                return 0
+            node.queryAction().doAction(0)
+            return 0
+        time.sleep(0.1)
+    print(f"no control named {name}")
+    return 1
+
+
+sys.exit(main())
