@@ -77,6 +77,7 @@ void frmMain::createControls(Layout &layout) {
   sbStatusBar->addPanel({StatusBar::PanelStyle::Text, u"ｽﾃｰﾀｽ"_s, 1440, true});
   sbStatusBar->addPanel({StatusBar::PanelStyle::Date, {}, 1440, false});
   sbStatusBar->addPanel({StatusBar::PanelStyle::Time, {}, 1440, false});
+  sbStatusBar->setAccessibleName(u"ステータス バー"_s);
 
   connect(Command1, &CommandButton::Click, this, &frmMain::Command1_Click);
   connect(Command2, &CommandButton::Click, this, &frmMain::Command2_Click);

@@ -1,5 +1,6 @@
 #include "toolkit/CommonControls.h"
 
+#include "toolkit/AccessibleRoles.h"
 #include "toolkit/Failure.h"
 #include "toolkit/Twips.h"
 #include "toolkit/Window.h"
@@ -125,6 +126,7 @@ class StatusBar::Bar : public QFrame {
 
 StatusBar::StatusBar(Window &window, const Row &row, QWidget *parent)
     : Control(window, row), bar_(new Bar(parent)), clock_(new QTimer(this)) {
+  setAccessibleRole(bar_, QAccessible::StatusBar);
   clock_->setSingleShot(true);
   connect(clock_, &QTimer::timeout, this, &StatusBar::refresh);
   place(row);

@@ -1,5 +1,6 @@
 #include "toolkit/FormFrame.h"
 
+#include "toolkit/AccessibleRoles.h"
 #include "toolkit/Control.h"
 #include "toolkit/Controls.h"
 
@@ -16,7 +17,10 @@ namespace {
 QMargins g_lastKnownMargins;
 }  // namespace
 
-FormFrame::FormFrame(FrameOwner &owner, Qt::WindowFlags flags) : QWidget(nullptr, flags), owner_(owner) {}
+FormFrame::FormFrame(FrameOwner &owner, Qt::WindowFlags flags, bool dialogFrame)
+    : QWidget(nullptr, flags), owner_(owner) {
+  setAccessibleRole(this, dialogFrame ? QAccessible::Dialog : QAccessible::Window);
+}
 
 QMargins FormFrame::margins() const {
   if (isVisible() && windowHandle()) {

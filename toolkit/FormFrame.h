@@ -35,7 +35,8 @@ class FrameOwner {
 
 class FormFrame : public QWidget {
  public:
-  FormFrame(FrameOwner &owner, Qt::WindowFlags flags);
+  // A dialog frame reads as a dialog to a screen reader, any other as a window.
+  FormFrame(FrameOwner &owner, Qt::WindowFlags flags, bool dialogFrame);
 
   // The window manager's frame around this window: measured once it is shown, else the last
   // one any window measured (a good guess for a window not yet mapped).

@@ -77,7 +77,7 @@ void Window::load() {
   flags |= dialog ? Qt::Dialog : Qt::Window;
   if (layout_.minButton) flags |= Qt::WindowMinimizeButtonHint;
   if (layout_.maxButton) flags |= Qt::WindowMaximizeButtonHint;
-  frame_ = new FormFrame(*this, flags);
+  frame_ = new FormFrame(*this, flags, layout_.border == Border::FixedDialog);
   frame_->setAttribute(Qt::WA_DeleteOnClose, false);
   frame_->setWindowTitle(caption_);
   frame_->setObjectName(metaObject()->className());

@@ -1,5 +1,6 @@
-// What a screen reader reads: every control that takes the focus or acts has a name, the
-// image-only toolbar buttons by their tool-tips, fields by their labels.
+// What a screen reader reads: every window is a window or a dialog named by its caption,
+// every control that takes the focus or acts has a name, the image-only toolbar buttons by
+// their tool-tips, fields by their labels; the launcher's status bar is one.
 
 #include "forms/Form1.h"
 #include "forms/Form2.h"
@@ -38,6 +39,9 @@ class tst_Accessibility : public QObject {
   void initTestCase() { toolkit::WebBrowser::setEngine(&engine_); }
   void everyControlIsNamed_data();
   void everyControlIsNamed();
+  void windowsTellWhatTheyAre_data();
+  void windowsTellWhatTheyAre();
+  void statusBarTellsWhatItIs();
 
  private:
   toolkit::ScriptedWebEngine engine_;
@@ -89,6 +93,52 @@ void tst_Accessibility::everyControlIsNamed() {
   }
   for (const QString &name : expected) QVERIFY2(names.contains(name), qPrintable(name + u" not read"_s));
   window->unload();
+}
+
+void tst_Accessibility::windowsTellWhatTheyAre_data() {
+  QTest::addColumn<Factory>("make");
+  QTest::addColumn<QAccessible::Role>("role");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("sign-in") << Factory([] { return new frmLogin; }) << QAccessible::Dialog << u"ﾛｸﾞｵﾝ"_s;
+  QTest::newRow("launcher") << Factory([] { return new frmMain; }) << QAccessible::Window << u"brenlowtool"_s;
+  QTest::newRow("browser") << Factory([] { return new frmBrowser; }) << QAccessible::Window
+                           << u"トップページは「Brenlow」でｍ（．＿．）ｍ　ゴメン"_s;
+  QTest::newRow("viewer") << Factory([] { return new Form3; }) << QAccessible::Window << u"確認用びゅわ！"_s;
+  QTest::newRow("memo") << Factory([] { return new Form2; }) << QAccessible::Window
+                        << u"簡単なメモ・控えなどにどうぞ・・・"_s;
+  QTest::newRow("about") << Factory([] { return new Form1; }) << QAccessible::Window << u"バージョン情報"_s;
+}
+
+void tst_Accessibility::windowsTellWhatTheyAre() {
+  QFETCH(Factory, make);
+  QFETCH(QAccessible::Role, role);
+  QFETCH(QString, name);
+  const testsupport::ScratchHome home;
+  std::unique_ptr<toolkit::Window> window(make());
+  window->show();
+  QAccessibleInterface *face = QAccessible::queryAccessibleInterface(window->frame());
+  QVERIFY(face);
+  QCOMPARE(face->role(), role);
+  QCOMPARE(face->text(QAccessible::Name), name);
+  window->unload();
+}
+
+void tst_Accessibility::statusBarTellsWhatItIs() {
+  const testsupport::ScratchHome home;
+  frmMain launcher;
+  launcher.show();
+  QAccessibleInterface *bar = nullptr;
+  for (QWidget *widget : launcher.frame()->findChildren<QWidget *>())
+    if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        face && face->role() == QAccessible::StatusBar)
+      bar = face;
+  QVERIFY2(bar, "no status bar");
+  QCOMPARE(bar->text(QAccessible::Name), u"ステータス バー"_s);
+  QStringList panels;
+  for (int i = 0; i < bar->childCount(); ++i) panels << bar->child(i)->text(QAccessible::Name);
+  QCOMPARE(panels.size(), 3);
+  QCOMPARE(panels.first(), u"ｽﾃｰﾀｽ"_s);
+  launcher.unload();
 }
 
 QTEST_MAIN(tst_Accessibility)
