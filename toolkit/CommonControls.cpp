@@ -90,7 +90,8 @@ ToolbarButton &Toolbar::addButton(const QString &key, const QString &toolTip, in
   auto *button = new QToolButton(bar_);
   button->setAutoRaise(true);
   button->setFixedSize(pixels);
-  button->setFocusPolicy(Qt::NoFocus);
+  // Reached by the keyboard, not taken by a click: the mouse leaves the focus where it was.
+  button->setFocusPolicy(Qt::TabFocus);
   if (images_) {
     const QPixmap pixmap = images_->picture(image);
     button->setIcon(QIcon(pixmap));
@@ -107,6 +108,12 @@ ToolbarButton &Toolbar::addButton(const QString &key, const QString &toolTip, in
 ToolbarButton &Toolbar::button(int index) const {
   if (index < 1 || index > buttonCount()) badIndex();
   return *buttons_[std::size_t(index - 1)];
+}
+
+QList<QWidget *> Toolbar::focusWidgets() const {
+  QList<QWidget *> widgets;
+  for (const auto &button : buttons_) widgets.append(button->button());
+  return widgets;
 }
 
 QList<Item *> Toolbar::items(Collection asked) { return collection(asked, Collection::Buttons, buttons_); }

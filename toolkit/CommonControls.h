@@ -62,6 +62,9 @@ class Toolbar : public Control {
   ~Toolbar() override;
   QString kindName() const override { return QStringLiteral("Toolbar"); }
   QWidget *widget() const override;
+  // The Tab key visits each button in its place.
+  bool takesFocus() const override { return !buttons_.empty(); }
+  QList<QWidget *> focusWidgets() const override;
   QList<Item *> items(Collection collection) override;
 
   void setImageList(ImageList *images) { images_ = images; }

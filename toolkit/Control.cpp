@@ -122,6 +122,11 @@ void Control::setHeight(double height) {
 
 void Control::setAlign(Align align) { align_ = align; }
 
+QList<QWidget *> Control::focusWidgets() const {
+  if (QWidget *w = widget(); w && takesFocus()) return {w};
+  return {};
+}
+
 void Control::setFocus() { requireWidget()->setFocus(Qt::OtherFocusReason); }
 
 void Control::setAccessibleName(const QString &name, const QString &description) {

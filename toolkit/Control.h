@@ -64,6 +64,9 @@ class Control : public QObject {
   virtual QWidget *widget() const { return nullptr; }
   // Whether the control can take the focus by the Tab key.
   virtual bool takesFocus() const { return false; }
+  // The widgets the Tab key visits for it, in order: its own one, or its parts' (a toolbar's
+  // buttons).
+  virtual QList<QWidget *> focusWidgets() const;
   // The widget of the next control in tab order that takes the focus; a control with an
   // access key of its own but no focus (a label) hands the key on to it.
   virtual void handAccessKeyTo(QWidget *next) { (void)next; }

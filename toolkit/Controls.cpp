@@ -320,10 +320,14 @@ void Timer::setInterval(int milliseconds) {
 
 class PictureBox::Surface : public QFrame {
  public:
-  explicit Surface(QWidget *parent) : QFrame(parent) {}
+  explicit Surface(QWidget *parent) : QFrame(parent) { setFocusPolicy(Qt::TabFocus); }
   QImage picture;
 
  protected:
+  void childEvent(QChildEvent *event) override {
+    QFrame::childEvent(event);
+    if (event->added() && event->child()->isWidgetType()) setFocusPolicy(Qt::NoFocus);
+  }
   void paintEvent(QPaintEvent *event) override {
     QFrame::paintEvent(event);
     if (picture.isNull()) return;
@@ -342,6 +346,8 @@ PictureBox::PictureBox(Window &window, const Row &row, QWidget *parent)
 }
 
 QWidget *PictureBox::widget() const { return surface_; }
+
+bool PictureBox::takesFocus() const { return surface_ && surface_->focusPolicy() != Qt::NoFocus; }
 
 const QImage &PictureBox::picture() const { return surface_->picture; }
 

@@ -167,6 +167,8 @@ class PictureBox : public Control {
   PictureBox(Window &window, const Row &row, QWidget *parent);
   QString kindName() const override { return QStringLiteral("PictureBox"); }
   QWidget *widget() const override;
+  // Unless it holds other controls, which take the focus themselves.
+  bool takesFocus() const override;
 
   const QImage &picture() const;
   void setPicture(const QImage &picture);

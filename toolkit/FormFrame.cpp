@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QWindow>
 
@@ -62,6 +65,7 @@ void FormFrame::changeEvent(QEvent *event) {
 }
 
 void FormFrame::keyPressEvent(QKeyEvent *event) {
+  if (desktopKey(event)) return;
   const int key = event->key();
   // The number pad's Enter comes with the keypad modifier; it is Enter all the same.
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -73,6 +77,31 @@ void FormFrame::keyPressEvent(QKeyEvent *event) {
     if (CommandButton *button = owner_.cancelButton()) return button->press();
   }
   QWidget::keyPressEvent(event);
+}
+
+bool FormFrame::desktopKey(const QKeyEvent *event) {
+  if (event->key() != Qt::Key_F10) return false;
+  if (event->modifiers() == Qt::ShiftModifier) {
+    // The focused control's context menu, as the Menu key opens it (many keyboards lack one).
+    QWidget *target = QApplication::focusWidget();
+    if (!target || !isAncestorOf(target)) return false;
+    const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &menu);
+    return true;
+  }
+  auto *bar = qobject_cast<QMenuBar *>(layout() ? layout()->menuBar() : nullptr);
+  if (event->modifiers() != Qt::NoModifier || !bar || !bar->isVisible()) return false;
+  // The menu bar's keyboard mode, in and out again, as Qt's menu bar takes it from a lone Alt
+  // pressed and released.
+  QWidget *focused = QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())
+                         ? QApplication::focusWidget()
+                         : this;
+  QKeyEvent altOverride(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+  QKeyEvent altPressed(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  QKeyEvent altReleased(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  for (QKeyEvent *alt : {&altOverride, &altPressed, &altReleased}) QCoreApplication::sendEvent(focused, alt);
+  return true;
 }
 
 void FormFrame::noteMargins() {

@@ -53,6 +53,8 @@ class FormFrame : public QWidget {
 
  private:
   void noteMargins();
+  // Desktop keys Qt leaves unbound; true when the key was one.
+  bool desktopKey(const QKeyEvent *event);
 
   FrameOwner &owner_;
   WId measuredWindow_ = 0;

@@ -125,22 +125,24 @@ void Window::startPosition() {
 void Window::finishLayout() {
   std::vector<Control *> order = controls_;
   std::stable_sort(order.begin(), order.end(), [](Control *a, Control *b) { return a->tabIndex() < b->tabIndex(); });
-  const auto takesFocus = [](Control *c) { return c->takesFocus(); };
+  // Each control with the widgets the Tab key visits for it; none for a control without focus.
+  std::vector<QList<QWidget *>> stops;
+  for (Control *control : order) stops.push_back(control->takesFocus() ? control->focusWidgets() : QList<QWidget *>());
   // A control with an access key of its own (a label) hands it to the next one in tab order
   // that takes the focus.
-  for (auto it = order.begin(); it != order.end(); ++it) {
-    const auto next = std::find_if(it + 1, order.end(), takesFocus);
-    if (next != order.end()) (*it)->handAccessKeyTo((*next)->widget());
+  const auto isStop = [](const QList<QWidget *> &widgets) { return !widgets.isEmpty(); };
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const auto next = std::find_if(stops.begin() + std::ptrdiff_t(i + 1), stops.end(), isStop);
+    if (next != stops.end()) order[i]->handAccessKeyTo(next->constFirst());
   }
-  QWidget *previous = nullptr;
-  for (Control *control : order) {
-    if (!control->takesFocus()) continue;
-    QWidget *widget = control->widget();
-    if (previous) QWidget::setTabOrder(previous, widget);
-    previous = widget;
-  }
-  const auto first = std::find_if(order.begin(), order.end(), takesFocus);
-  if (first != order.end()) (*first)->widget()->setFocus(Qt::OtherFocusReason);
+  QWidget *first = nullptr, *previous = nullptr;
+  for (const QList<QWidget *> &widgets : stops)
+    for (QWidget *widget : widgets) {
+      if (previous) QWidget::setTabOrder(previous, widget);
+      previous = widget;
+      if (!first) first = widget;
+    }
+  if (first) first->setFocus(Qt::OtherFocusReason);
 }
 
 void Window::forget(Control *control) { std::erase(controls_, control); }

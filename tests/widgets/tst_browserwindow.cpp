@@ -194,7 +194,12 @@ void tst_BrowserWindow::focusStartsInThePageAndAltAReachesTheAddressBox() {
   QTRY_COMPARE(QApplication::focusWidget(), page);
   QTest::keyClick(browser->frame(), Qt::Key_A, Qt::AltModifier);
   QTRY_VERIFY(browser.addressBox()->hasFocus());
-  // The toolbar's buttons and the strip take no focus: Tab goes round page and box.
+  // Tab goes on through the toolbar's buttons, left to right, then round to the page; the
+  // strip takes no focus.
+  for (QToolButton *button : browser.toolbarButtons()) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+  }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QTRY_COMPARE(QApplication::focusWidget(), page);
   QTest::keyClick(page, Qt::Key_Tab);
