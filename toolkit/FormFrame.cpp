@@ -3,6 +3,7 @@
 #include "toolkit/AccessibleRoles.h"
 #include "toolkit/Control.h"
 #include "toolkit/Controls.h"
+#include "toolkit/X11Hints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@ namespace toolkit {
 namespace {
 // Frame extents the window manager reported last.
 QMargins g_lastKnownMargins;
+bool g_frameAsked = false;
 }  // namespace
 
 FormFrame::FormFrame(FrameOwner &owner, Qt::WindowFlags flags, bool dialogFrame)
@@ -31,6 +33,17 @@ QMargins FormFrame::margins() const {
     if (!measured.isNull()) return measured;
   }
   return g_lastKnownMargins;
+}
+
+void FormFrame::askFrameToCome() {
+  if (!g_lastKnownMargins.isNull() || g_frameAsked) return;
+  g_frameAsked = true;
+  x11::askFrameToCome();
+}
+
+void FormFrame::takeFrameToCome() {
+  if (!g_lastKnownMargins.isNull() || !g_frameAsked) return;
+  if (const auto toCome = x11::frameToCome()) g_lastKnownMargins = *toCome;
 }
 
 void FormFrame::closeEvent(QCloseEvent *event) {

@@ -41,6 +41,11 @@ class FormFrame : public QWidget {
   // The window manager's frame around this window: measured once it is shown, else the last
   // one any window measured (a good guess for a window not yet mapped).
   QMargins margins() const;
+  // Before any window has been framed, asks the window manager what its frame will be, and
+  // takes its answer as the guess where it has come by then: the first window then stands
+  // right when it is first mapped.
+  void askFrameToCome();
+  void takeFrameToCome();
 
  protected:
   void closeEvent(QCloseEvent *event) override;

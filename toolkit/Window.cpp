@@ -81,6 +81,7 @@ void Window::load() {
   frame_->setAttribute(Qt::WA_DeleteOnClose, false);
   frame_->setWindowTitle(caption_);
   frame_->setObjectName(metaObject()->className());
+  frame_->askFrameToCome();
   if (!layout_.fontName.isEmpty() || layout_.fontSize > 0) frame_->setFont(font_->toQFont());
   auto *box = new QVBoxLayout(frame_);
   box->setContentsMargins(0, 0, 0, 0);
@@ -105,6 +106,7 @@ void Window::load() {
   const int menuHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
   frame_->resize(client.width(), client.height() + menuHeight);
   if (layout_.border != Border::Sizable) frame_->setFixedSize(frame_->size());
+  frame_->takeFrameToCome();
   startPosition();
   Form_Load();
 }

@@ -4,6 +4,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -37,21 +40,59 @@ void setSkipTaskbar(QWidget *window) {
   xcb_flush(c);
 }
 
-void requestSkipTaskbar(QWidget *window) {
-  xcb_connection_t *c = connection();
-  if (!c || !window) return;
+// A client message to the window manager about a window.
+void tellWindowManager(xcb_connection_t *c, xcb_window_t window, const char *message,
+                       std::array<std::uint32_t, 5> data = {}) {
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
-  event.window = xcb_window_t(window->winId());
-  event.type = atom(c, "_NET_WM_STATE");
-  event.data.data32[0] = 1;  // add
-  event.data.data32[1] = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-  event.data.data32[3] = 1;  // from a normal application
+  event.window = window;
+  event.type = atom(c, message);
+  std::copy(data.begin(), data.end(), event.data.data32);
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char *>(&event));
   xcb_flush(c);
+}
+
+void requestSkipTaskbar(QWidget *window) {
+  xcb_connection_t *c = connection();
+  if (!c || !window) return;
+  // Add the state, asked by a normal application.
+  tellWindowManager(c, xcb_window_t(window->winId()), "_NET_WM_STATE",
+                    {1, atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), 0, 1, 0});
+}
+
+namespace {
+xcb_window_t g_probe = XCB_WINDOW_NONE;
+}  // namespace
+
+void askFrameToCome() {
+  xcb_connection_t *c = connection();
+  if (!c || g_probe != XCB_WINDOW_NONE) return;
+  const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  g_probe = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, g_probe, screen->root, 0, 0, 100, 100, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+  tellWindowManager(c, g_probe, "_NET_REQUEST_FRAME_EXTENTS");
+}
+
+std::optional<QMargins> frameToCome() {
+  xcb_connection_t *c = connection();
+  if (!c || g_probe == XCB_WINDOW_NONE) return std::nullopt;
+  xcb_get_property_reply_t *reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, g_probe, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+  std::optional<QMargins> frame;
+  if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+    const auto *m = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
+    const qreal ratio = qApp->devicePixelRatio();
+    // left, right, top, bottom
+    frame = QMargins(qRound(m[0] / ratio), qRound(m[2] / ratio), qRound(m[1] / ratio), qRound(m[3] / ratio));
+  }
+  std::free(reply);
+  xcb_destroy_window(c, g_probe);
+  xcb_flush(c);
+  return frame;
 }
 
 std::optional<QPoint> insideOrigin(QWidget *window) {

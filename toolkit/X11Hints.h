@@ -2,6 +2,7 @@
 // The window-manager hints Qt has no call for, sent over the X connection; nothing happens
 // on other platforms.
 
+#include <QMargins>
 #include <QPoint>
 #include <optional>
 
@@ -14,6 +15,13 @@ namespace toolkit::x11 {
 // when it maps the window, and a window made anew has lost it).
 void setSkipTaskbar(QWidget *window);
 void requestSkipTaskbar(QWidget *window);
+
+// The frame the window manager means to draw around a new window: asked for
+// (_NET_REQUEST_FRAME_EXTENTS) about a window of our own that is never shown, then read once
+// the window manager has answered; nothing before that. (The program's own windows are
+// made by Qt as they are shown: made earlier, Qt maps them otherwise.)
+void askFrameToCome();
+std::optional<QMargins> frameToCome();
 
 // Where the top-left corner of a shown top-level window's inside (within the window manager's
 // frame) stands on the screen, asked of the X server. Qt takes the last move it asked for as
