@@ -19,7 +19,6 @@ namespace toolkit {
 namespace {
 // Frame extents the window manager reported last.
 QMargins g_lastKnownMargins;
-bool g_frameAsked = false;
 }  // namespace
 
 FormFrame::FormFrame(FrameOwner &owner, Qt::WindowFlags flags, bool dialogFrame)
@@ -36,13 +35,11 @@ QMargins FormFrame::margins() const {
 }
 
 void FormFrame::askFrameToCome() {
-  if (!g_lastKnownMargins.isNull() || g_frameAsked) return;
-  g_frameAsked = true;
-  x11::askFrameToCome();
+  if (g_lastKnownMargins.isNull()) x11::askFrameToCome();
 }
 
 void FormFrame::takeFrameToCome() {
-  if (!g_lastKnownMargins.isNull() || !g_frameAsked) return;
+  if (!g_lastKnownMargins.isNull()) return;
   if (const auto toCome = x11::frameToCome()) g_lastKnownMargins = *toCome;
 }
 

@@ -29,17 +29,6 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name) {
   return value;
 }
 
-}  // namespace
-
-void setSkipTaskbar(QWidget *window) {
-  xcb_connection_t *c = connection();
-  if (!c || !window) return;
-  const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom(c, "_NET_WM_STATE"),
-                      XCB_ATOM_ATOM, 32, 1, &skip);
-  xcb_flush(c);
-}
-
 // A client message to the window manager about a window.
 void tellWindowManager(xcb_connection_t *c, xcb_window_t window, const char *message,
                        std::array<std::uint32_t, 5> data = {}) {
@@ -55,6 +44,21 @@ void tellWindowManager(xcb_connection_t *c, xcb_window_t window, const char *mes
   xcb_flush(c);
 }
 
+// The window asked about what frame is to come, until the answer is read.
+xcb_window_t g_probe = XCB_WINDOW_NONE;
+bool g_frameAsked = false;
+
+}  // namespace
+
+void setSkipTaskbar(QWidget *window) {
+  xcb_connection_t *c = connection();
+  if (!c || !window) return;
+  const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom(c, "_NET_WM_STATE"),
+                      XCB_ATOM_ATOM, 32, 1, &skip);
+  xcb_flush(c);
+}
+
 void requestSkipTaskbar(QWidget *window) {
   xcb_connection_t *c = connection();
   if (!c || !window) return;
@@ -63,13 +67,10 @@ void requestSkipTaskbar(QWidget *window) {
                     {1, atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), 0, 1, 0});
 }
 
-namespace {
-xcb_window_t g_probe = XCB_WINDOW_NONE;
-}  // namespace
-
 void askFrameToCome() {
   xcb_connection_t *c = connection();
-  if (!c || g_probe != XCB_WINDOW_NONE) return;
+  if (!c || g_frameAsked) return;
+  g_frameAsked = true;
   const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   g_probe = xcb_generate_id(c);
   xcb_create_window(c, XCB_COPY_FROM_PARENT, g_probe, screen->root, 0, 0, 100, 100, 0,
@@ -92,6 +93,7 @@ std::optional<QMargins> frameToCome() {
   std::free(reply);
   xcb_destroy_window(c, g_probe);
   xcb_flush(c);
+  g_probe = XCB_WINDOW_NONE;
   return frame;
 }
 

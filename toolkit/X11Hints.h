@@ -16,10 +16,10 @@ namespace toolkit::x11 {
 void setSkipTaskbar(QWidget *window);
 void requestSkipTaskbar(QWidget *window);
 
-// The frame the window manager means to draw around a new window: asked for
-// (_NET_REQUEST_FRAME_EXTENTS) about a window of our own that is never shown, then read once
-// the window manager has answered; nothing before that. (The program's own windows are
-// made by Qt as they are shown: made earlier, Qt maps them otherwise.)
+// The frame the window manager means to draw around a new window: asked for once a run
+// (_NET_REQUEST_FRAME_EXTENTS) about a window of our own that is never shown, then read,
+// once, when it is needed; nothing where the answer has not come by then. (The program's own
+// windows are made by Qt as it shows them: made earlier, Qt maps them otherwise.)
 void askFrameToCome();
 std::optional<QMargins> frameToCome();
 
