@@ -27,8 +27,6 @@ void Placement::reset() { *this = Placement(); }
 
 void Placement::askClientAt(QPoint client) { clientPos_ = client; }
 
-void Placement::askOuterAt(QPoint outer) { outerPos_ = outer; }
-
 void Placement::askCentredIn(QRect area) { centredIn_ = area; }
 
 int Placement::pixels(Edge edge, const Frame &now) const {

@@ -23,10 +23,10 @@ class Placement {
 
   // The window as it stands now.
   struct Frame {
-    QPoint pos;          // top-left of the outer frame, screen pixels
-    QSize inner;         // inside the window manager's frame (menu bar and client area)
-    QMargins margins;    // the window manager's frame: measured, or the best guess yet
-    int menuHeight = 0;  // the part of inner above the client area
+    QPoint pos;            // top-left of the outer frame, screen pixels
+    QSize inner;           // inside the window manager's frame (menu bar and client area)
+    QMargins margins;      // the window manager's frame: measured, or the best guess yet
+    int menuHeight = 0;    // the part of inner above the client area
     bool posKnown = true;  // false where the platform cannot tell (a Wayland client)
   };
   // What the window is to do to stand where it was asked: resize its inside, move its frame.
@@ -39,10 +39,9 @@ class Placement {
   // A window loads afresh: nothing asked, nothing remembered, margins not yet known.
   void reset();
 
-  // Start positions: the client area's top-left corner, or the outer frame's, or the outer
-  // frame centred in an area of the screen.
+  // Start positions: the client area's top-left corner, or the outer frame centred in an
+  // area of the screen.
   void askClientAt(QPoint client);
-  void askOuterAt(QPoint outer);
   void askCentredIn(QRect area);
 
   // One edge of the outer frame in twips: as set while the window still stands there (for a
