@@ -4,13 +4,16 @@
 # missing dependency:
 #   1. builds it from a clean clone of HEAD with dpkg-buildpackage, only the Build-Depends
 #      installed, checks its build log with blhc, and runs lintian and hardening-check on it;
-#   2. installs it with apt (no recommends) in a second fresh system, runs the whole-program
-#      test as a normal user against the program its menu entry starts, compares the About
-#      and viewer windows with the README's screenshots, and removes the package again.
-# The packages, the build log and the test's screenshots are left in build-deb/.
+#   2. installs it with apt (no recommends) in a second fresh system, runs the end-to-end
+#      tests that take pictures as a normal user on a Japanese desktop (ja_JP.UTF-8, the clock
+#      starting at 2026-12-18 12:00) against the program its menu entry starts, compares the
+#      About and viewer windows with the README's screenshots, and removes the package again.
+# The packages, the build log and the tests' screenshots are left in build-deb/ (scripts/
+# screenshots.sh takes the README's pictures from there).
 #
 #   scripts/check-package.sh                 # build and check
 #   scripts/check-package.sh FILE.deb        # check a package built before
+#   BRENLOW_COMPARE_SHOTS=0 scripts/...      # take the pictures, compare none
 #
 # Needs root and the network. Exits non-zero at the first failed step.
 set -euo pipefail
@@ -85,22 +88,37 @@ debian_root_run "$test" "
   dpkg -L brenlowtool | while read -r f; do if [ ! -d \"\$f\" ]; then echo \"\$f\"; fi; done >/tmp/files
   # What drives the test, installed after the package so it cannot stand in for a dependency.
   apt-get install -y -qq --no-install-recommends xvfb xauth x11-utils x11-apps xdotool jwm python3 \
-    imagemagick desktop-file-utils >/dev/null
+    imagemagick desktop-file-utils locales faketime >/dev/null
+  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
   desktop-file-validate /usr/share/applications/brenlowtool.desktop
   useradd --create-home --shell /bin/bash user
   mv /home/project /home/user/project && chown -R user:user /home/user/project"
 
-step "whole-program test against the installed menu entry, as a normal user"
-debian_root_run_as_user "$test" '
+step "end-to-end tests against the installed menu entry, as a normal user on a Japanese desktop"
+debian_root_run_as_user "$test" "
+  compare_shots=${BRENLOW_COMPARE_SHOTS:-1}"'
   # The command of the menu entry, without the field codes a launcher would fill in.
   exec_line=$(sed -n "s/^Exec=//p" /usr/share/applications/brenlowtool.desktop | sed "s/ %[a-zA-Z]//g")
   echo "menu entry runs: $exec_line ($(command -v "${exec_line%% *}"))"
+  # The program alone sees the clock start at noon, so the status bar reads the same on every
+  # run; the tests themselves keep the real time for their waits.
+  cat >"$HOME/at-noon" <<"NOON"
+#!/bin/sh
+export LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME="@2026-12-18 12:00:00"
+export FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME_SKIP_CMDS=QtWebEngineProcess
+exec "$@"
+NOON
+  chmod +x "$HOME/at-noon"
   cd project
   source scripts/xserver.sh
   start_private_x
   status=0
-  BRENLOW_PROGRAM=$exec_line E2E_SCREENSHOTS=$HOME/shots bash tests/e2e/whole_program.sh "$HOME/e2e" || status=$?
+  for script in signin_placement whole_program; do
+    LANG=ja_JP.UTF-8 BRENLOW_PROGRAM="$HOME/at-noon $exec_line" E2E_HOME=$HOME E2E_SCREENSHOTS=$HOME/shots \
+      bash "tests/e2e/$script.sh" "$HOME/e2e" || status=$?
+  done
   stop_private_x
+  [ "$compare_shots" = 1 ] || exit $status
   # The windows that draw alike on every run look as in the README: the fonts the package
   # brings are those the screenshots show (a missing condensed face changes About).
   for window in about viewer; do

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Refreshes docs/screenshots/ from the end-to-end runs of the real program.
+# Refreshes docs/screenshots/ as a Japanese user's installed program shows them: the Debian
+# package built and installed in a fresh Debian 12 system, the end-to-end tests run there on a
+# Japanese desktop (ja_JP.UTF-8) with the program's clock starting at 2026-12-18 12:00 (see
+# scripts/check-package.sh, which takes the pictures). Needs root and the network.
+#
+#   scripts/screenshots.sh              # build the package, take the pictures
+#   scripts/screenshots.sh FILE.deb     # with a package built before
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
-cmake --build build-tests -- --quiet
-source scripts/xserver.sh
-start_private_x
+BRENLOW_COMPARE_SHOTS=0 scripts/check-package.sh "$@"
 mkdir -p docs/screenshots
-for script in tests/e2e/*.sh; do
-  E2E_SCREENSHOTS=$PWD/docs/screenshots bash "$script" "$PWD/build-tests"
+for shot in build-deb/shots/*.png; do
+  case $(basename "$shot") in failure-* | *-differences.png) continue ;; esac
+  cp "$shot" docs/screenshots/
 done
-rm -f docs/screenshots/failure-*.png
 ls docs/screenshots

@@ -7,8 +7,10 @@ set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
 
-# Pages on the loopback address only.
+# Pages on the loopback address only: two plain ones, and one that looks like a site.
 mkdir -p "$WORK/site"
+cp "$(dirname "$0")/site/news.html" "$WORK/site/"
+NEWS_TITLE=$(printf '\u30d6\u30ec\u30f3\u30ed\u30a6\u901a\u4fe1 \u2014 \u51ac\u53f7')
 for page in a b; do
   printf '<html><head><title>Page %s</title></head><body><h1>Page %s</h1></body></html>\n' \
     "${page^^}" "${page^^}" >"$WORK/site/$page.html"
@@ -35,9 +37,13 @@ printf '[Launcher]\nCalculator=%s --mode "two words"\n' "$WORK/fake-calc" >"$XDG
 # The file dialogs start in the home folder, which holds only the photo: with the bitmap filter
 # first, Qt's name box has nothing to complete. Typed paths were completed folder by folder in a
 # pop-up, and a key typed while that pop-up opened was lost on a busy machine.
-export HOME=$WORK/home
+# E2E_HOME: a home of the caller's (the screenshots show the folder's name).
+export HOME=${E2E_HOME:-$WORK/home}
 mkdir -p "$HOME"
 /usr/bin/convert -size 640x480 gradient:orange-navy "$HOME/photo.jpg"
+# Two bitmaps for the dialog's list; their names share no first letter with what is typed.
+/usr/bin/convert -size 64x48 gradient:gold-firebrick "bmp3:$HOME/$(printf '\u5915\u713c\u3051').bmp"
+/usr/bin/convert -size 64x48 gradient:skyblue-darkgreen "bmp3:$HOME/$(printf '\u5c71\u306e\u5199\u771f').bmp"
 
 address() {  # types an address into the browser window $1 and presses Enter
   focus "$1"
@@ -73,7 +79,7 @@ for _ in $(seq 100); do [ -s "$WORK/calc-started" ] && break; sleep 0.05; done
 # Browser: the shipped home page, typed addresses, a pick from the list, Back, Stop.
 press_launcher browser
 browser=$(wait_window "$BROWSER_HOME" 60)
-shot "$browser" browser-home
+shot_drawn "$browser" browser-home
 address "$browser" "$SITE/a.html"
 wait_window "Page A" 30 >/dev/null
 address "$browser" "$SITE/b.html"
@@ -85,11 +91,14 @@ xdotool key alt+a F4
 wait_popup
 xdotool key Down Return
 wait_window "Page A" 30 >/dev/null
-shot "$browser" browser-page
+shot_drawn "$browser" browser-page
 click "$browser" 17 16  # Back
 wait_window "Page B" 30 >/dev/null
 click "$browser" 79 16  # Stop: the caption shows the page's name
 wait_window "Page B" 5 >/dev/null
+address "$browser" "$SITE/news.html"
+wait_window "$NEWS_TITLE" 30 >/dev/null
+shot_drawn "$browser" browser-site
 press_launcher browser
 second=$(wait_window "$BROWSER_HOME" 60)
 [ "$second" != "$browser" ] || fail "no second browser window"
@@ -101,6 +110,7 @@ menu_entry "$viewer" 2
 dialog=$(wait_window "$(printf '\u30d5\u30a1\u30a4\u30eb\u3092\u958b\u304f')")
 focus "$dialog"
 xdotool type --delay 40 photo.jpg
+shot_drawn "$dialog" file-dialog
 xdotool key Return
 wait_window " $HOME/photo.jpg" >/dev/null
 shot "$viewer" viewer

@@ -88,6 +88,22 @@ focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfo
 
 shot() { xwd -id "$1" -silent | /usr/bin/convert xwd:- "png:$SHOTS/$2.png"; }
 
+# A screenshot once the window has finished drawing: two captures in a row alike, and more than
+# a few colours in it (a web page paints some time after its title arrives; a file dialog fills
+# its list from a thread). Falls back to the last capture after ten seconds.
+shot_drawn() {
+  local end=$((SECONDS + 10)) now previous= colours
+  while :; do
+    now=$(xwd -id "$1" -silent | /usr/bin/convert xwd:- png:- | base64 -w0)
+    colours=$(base64 -d <<<"$now" | /usr/bin/convert png:- -format %k info:)
+    [ "$now" = "$previous" ] && [ "$colours" -gt 16 ] && break
+    [ $SECONDS -gt $end ] && break
+    previous=$now
+    sleep 0.2
+  done
+  base64 -d <<<"$now" >"$SHOTS/$2.png"
+}
+
 sign_in() {
   local id
   id=$(wait_window "$LOGIN_TITLE")
