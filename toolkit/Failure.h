@@ -12,6 +12,7 @@ constexpr int Overflow = 6;             // a number outside its type's range
 constexpr int OutOfMemory = 7;          // a picture too large to decode
 constexpr int TypeMismatch = 13;        // a text that is not a number
 constexpr int FileNotFound = 53;        // no such file or program
+constexpr int PermissionDenied = 70;    // a file the user may not read or write
 constexpr int PathAccess = 75;          // a file or store that cannot be written
 constexpr int ResourceNotFound = 326;   // no string-table entry with that number
 constexpr int InvalidPropertyValue = 380;
