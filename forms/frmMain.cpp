@@ -106,11 +106,14 @@ void frmMain::Form_Unload(std::int16_t &) {
   for (std::int16_t i = n; i >= 1; --i)
     if (i < Forms().count()) Forms().at(i)->unload();
   if (windowState() == WindowState::Minimized) return;
+  // The four texts in their order, written together: all of them, or the old store stays.
+  QList<std::pair<QString, QString>> texts;
+  for (const PlacementRow &row : StoredPlacement) texts.append({row.key, singleToText(float((this->*row.get)()))});
   try {
-    for (const PlacementRow &row : StoredPlacement)
-      SaveSetting(AppTitle, Section, row.key, singleToText(float((this->*row.get)())));
-  } catch (const Failure &) {
-    MsgBox(u"ウィンドウの位置と大きさを保存できませんでした。\n%1 に書き込めません。"_s.arg(settingsFilePath(AppTitle)),
+    SaveSettings(AppTitle, Section, texts);
+  } catch (const Failure &failure) {
+    MsgBox(u"ウィンドウの位置と大きさを保存できませんでした。\n%1 に書き込めません。\n理由: %2"_s.arg(
+               settingsFilePath(AppTitle), failure.description()),
            AppTitle);
   }
 }

@@ -1,10 +1,10 @@
-#include "texts/IniFile.h"
+#include "toolkit/IniFile.h"
 
 using namespace Qt::StringLiterals;
 
-namespace texts {
+namespace toolkit {
 
-IniFile::IniFile(const QString &text) : lines_(text.split(u'\n')) {
+IniFile::IniFile(const QString &text) : lines_((text.startsWith(u'\uFEFF') ? text.mid(1) : text).split(u'\n')) {
   if (!lines_.isEmpty() && lines_.last().isEmpty()) lines_.removeLast();
 }
 
@@ -33,9 +33,10 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
   return found;
 }
 
-void IniFile::setValue(const QString &section, const QString &key, const QString &value) {
+void IniFile::setValue(const QString &section, const QString &key, const QString &value, Quotes quotes) {
   const QString wantedSection = section.toLower(), wantedKey = key.toLower();
-  const QString entry = key + u"=\""_s + value + u'"';
+  const bool plain = quotes == Quotes::AsNeeded && value == value.trimmed() && !value.startsWith(u'"');
+  const QString entry = plain ? key + u'=' + value : key + u"=\""_s + value + u'"';
   QString current;
   qsizetype lastEntry = -1;  // the line the reader takes
   qsizetype addAt = -1;      // behind the last line of the section's first block that is no blank
@@ -64,4 +65,4 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
 
 QString IniFile::text() const { return lines_.isEmpty() ? QString() : lines_.join(u'\n') + u'\n'; }
 
-}  // namespace texts
+}  // namespace toolkit

@@ -3,22 +3,26 @@
 // comments on lines of their own (";" or "#"). Section and key names match whatever their
 // case; the last line of a key is the one that counts. Unlike QSettings it keeps a value's
 // quotes, commas and semicolons, which commands and hashes need; a value wholly in double
-// quotes loses just those two. Setting a value changes that one line and keeps every other
-// line as it was, comments included.
+// quotes loses just those two. A byte-order mark before the first line is no part of it.
+// Setting a value changes that one line and keeps every other line as it was, comments
+// included. Shared by the configuration people edit and the settings store.
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-namespace texts {
+namespace toolkit {
 
 class IniFile {
  public:
   explicit IniFile(const QString &text = {});
 
   std::optional<QString> value(const QString &section, const QString &key) const;
-  // Written in double quotes, so that the value's commas and semicolons stay one value.
-  void setValue(const QString &section, const QString &key, const QString &value);
+  enum class Quotes {
+    Always,    // so that other readers too take commas and semicolons as one value
+    AsNeeded,  // only where the value would not read back as it is
+  };
+  void setValue(const QString &section, const QString &key, const QString &value, Quotes quotes = Quotes::Always);
   QString text() const;
 
  private:
@@ -32,4 +36,4 @@ class IniFile {
   QStringList lines_;
 };
 
-}  // namespace texts
+}  // namespace toolkit

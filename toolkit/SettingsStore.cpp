@@ -1,14 +1,17 @@
 #include "toolkit/SettingsStore.h"
 
 #include "toolkit/Failure.h"
+#include "toolkit/Files.h"
+#include "toolkit/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+using namespace Qt::StringLiterals;
 
 namespace toolkit {
 
@@ -17,32 +20,48 @@ QString settingsFilePath(const QString &application) {
          QLatin1Char('/') + application + QLatin1Char('/') + application + QLatin1String(".ini");
 }
 
+// Read and written through our own INI grammar rather than QSettings: QSettings renames a
+// store whose last bytes found no room on a full disk, and rewrites one it cannot parse with
+// only the key it was given.
 namespace {
-QString settingsKey(const QString &section, const QString &key) {
-  return section + QLatin1Char('/') + key;
+IniFile readStore(const QString &path) {
+  try {
+    if (const auto bytes = readWholeFile(path)) return IniFile(QString::fromUtf8(*bytes));
+  } catch (const Failure &) {
+  }
+  return IniFile();
 }
 }  // namespace
 
 QString GetSetting(const QString &application, const QString &section, const QString &key,
                    const QString &defaultText) {
-  const QSettings settings(settingsFilePath(application), QSettings::IniFormat);
-  const QVariant value = settings.value(settingsKey(section, key));
-  if (!value.isValid()) return defaultText;
-  // A hand-edited value with commas reads back as a list; take it as the text it was.
-  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
-  return value.toString();
+  return readStore(settingsFilePath(application)).value(section, key).value_or(defaultText);
 }
 
 void SaveSetting(const QString &application, const QString &section, const QString &key,
                  const QString &text) {
+  SaveSettings(application, section, {{key, text}});
+}
+
+void SaveSettings(const QString &application, const QString &section,
+                  const QList<std::pair<QString, QString>> &keysAndTexts) {
   const QString path = settingsFilePath(application);
   if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-    throw Failure(err::PathAccess, QStringLiteral("cannot create the folder of %1").arg(path));
-  QSettings settings(path, QSettings::IniFormat);
-  settings.setValue(settingsKey(section, key), text);
-  settings.sync();
-  if (settings.status() != QSettings::NoError)
-    throw Failure(err::PathAccess, QStringLiteral("cannot write %1").arg(path));
+    throw Failure(err::PathAccess, u"%1 のフォルダーを作れません"_s.arg(path));
+  // A store that is there but cannot be read cannot be merged with: it stays as it is.
+  std::optional<QByteArray> old;
+  try {
+    old = readWholeFile(path);
+  } catch (const Failure &failure) {
+    throw Failure(err::PathAccess, failure.description());
+  }
+  IniFile store(old ? QString::fromUtf8(*old) : QString());
+  for (const auto &[key, text] : keysAndTexts) {
+    store.setValue(section, key, text, IniFile::Quotes::AsNeeded);
+    if (store.value(section, key) != text)
+      throw Failure(err::InvalidPropertyValue, u"保存できない文字を含んでいます: %1"_s.arg(key));
+  }
+  replaceFile(path, store.text().toUtf8());
 }
 
 QString singleToText(float value) {

@@ -3,7 +3,9 @@
 // $XDG_CONFIG_HOME/<application>/<application>.ini. Plus the number <-> text conversions
 // the stored placement uses.
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace toolkit {
 
@@ -13,6 +15,10 @@ QString GetSetting(const QString &application, const QString &section, const QSt
 // Writes atomically; fails (error 75) when the store cannot be written, leaving the old file.
 void SaveSetting(const QString &application, const QString &section, const QString &key,
                  const QString &text);
+// Writes several keys of one section in one go: all of them, or (failing as above) none. A
+// store that does not read as INI is no failure: its lines stay, and the keys are written.
+void SaveSettings(const QString &application, const QString &section,
+                  const QList<std::pair<QString, QString>> &keysAndTexts);
 QString settingsFilePath(const QString &application);
 
 // The shortest text that reads back to exactly this number; whole numbers as plain digits.

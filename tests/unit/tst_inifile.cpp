@@ -1,11 +1,11 @@
 // The one INI grammar of the configuration: what a hand-edited file reads as, and what
 // setting one value leaves of it; a value set reads back as set.
 
-#include "texts/IniFile.h"
+#include "toolkit/IniFile.h"
 
 #include <QTest>
 
-using texts::IniFile;
+using toolkit::IniFile;
 using namespace Qt::StringLiterals;
 
 class tst_IniFile : public QObject {
@@ -15,6 +15,8 @@ class tst_IniFile : public QObject {
   void reading();
   void settingOneValueKeepsTheRestOfTheFile_data();
   void settingOneValueKeepsTheRestOfTheFile();
+  void quotesOnlyAsNeededReadBackAsSet_data();
+  void quotesOnlyAsNeededReadBackAsSet();
 };
 
 void tst_IniFile::reading_data() {
@@ -33,6 +35,7 @@ void tst_IniFile::reading_data() {
   QTest::newRow("another section's key is not it") << u"[Other]\nPasswordHash=h\n"_s << V();
   QTest::newRow("no section is no section") << u"PasswordHash=h\n"_s << V();
   QTest::newRow("a line without = is skipped") << u"[SignIn]\nPasswordHash\n=h\n"_s << V();
+  QTest::newRow("a byte-order mark before the first section") << u"\uFEFF[SignIn]\nPasswordHash=h\n"_s << V(u"h"_s);
 }
 
 void tst_IniFile::reading() {
@@ -71,6 +74,24 @@ void tst_IniFile::settingOneValueKeepsTheRestOfTheFile() {
   QCOMPARE(ini.text(), after);
   // What was written is what the reader now takes.
   QCOMPARE(IniFile(ini.text()).value(u"SignIn"_s, u"PasswordHash"_s), std::optional<QString>(u"new"_s));
+}
+
+void tst_IniFile::quotesOnlyAsNeededReadBackAsSet_data() {
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("line");
+  QTest::newRow("a number as it is") << u"-1845.5"_s << u"MainLeft=-1845.5"_s;
+  QTest::newRow("commas and semicolons as they are") << u"a, b; c"_s << u"MainLeft=a, b; c"_s;
+  QTest::newRow("blanks around kept by quotes") << u" a "_s << u"MainLeft=\" a \""_s;
+  QTest::newRow("empty") << QString() << u"MainLeft="_s;
+}
+
+void tst_IniFile::quotesOnlyAsNeededReadBackAsSet() {
+  QFETCH(QString, value);
+  QFETCH(QString, line);
+  IniFile ini;
+  ini.setValue(u"Settings"_s, u"MainLeft"_s, value, IniFile::Quotes::AsNeeded);
+  QCOMPARE(ini.text(), u"[Settings]\n"_s + line + u'\n');
+  QCOMPARE(IniFile(ini.text()).value(u"Settings"_s, u"MainLeft"_s), std::optional<QString>(value));
 }
 
 QTEST_GUILESS_MAIN(tst_IniFile)

@@ -4,6 +4,7 @@
 #include "toolkit/Failure.h"
 #include "toolkit/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <cmath>
@@ -21,7 +22,26 @@ class tst_SettingsStore : public QObject {
   void badTexts();
   void readsDefaultsAndWrites();
   void unwritableStoreFailsWithoutTouchingWhatIsThere();
+  void fullDiskWritesAllKeysOrNone_data();
+  void fullDiskWritesAllKeysOrNone();
+  void realFullDiskWritesAllKeysOrNone_data();
+  void realFullDiskWritesAllKeysOrNone();
+  void unparseableStoreIsNoFailure_data();
+  void unparseableStoreIsNoFailure();
 };
+
+namespace {
+const QList<std::pair<QString, QString>> Placement = {
+    {"MainLeft", "1845"}, {"MainTop", "675"}, {"MainWidth", "4515"}, {"MainHeight", "3330"}};
+const QByteArray OldStore = "[Settings]\nMainLeft=1\nMainTop=2\nMainWidth=3\nMainHeight=4\n";
+
+QStringList stored(const char *application) {
+  QStringList texts;
+  for (const auto &[key, text] : Placement) texts << GetSetting(application, "Settings", key, "absent");
+  return texts;
+}
+const QStringList Written = {"1845", "675", "4515", "3330"};
+}  // namespace
 
 void tst_SettingsStore::numberTexts_data() {
   QTest::addColumn<float>("value");
@@ -96,6 +116,74 @@ void tst_SettingsStore::unwritableStoreFailsWithoutTouchingWhatIsThere() {
   QVERIFY_THROWS_EXCEPTION(Failure, SaveSetting("app", "Settings", "MainLeft", "30"));
   QVERIFY(blocker.open(QIODevice::ReadOnly));
   QCOMPARE(blocker.readAll(), QByteArray("keep me"));
+}
+
+void tst_SettingsStore::fullDiskWritesAllKeysOrNone_data() {
+  QTest::addColumn<quint64>("room");  // bytes a file may grow to
+  QTest::newRow("no room at all") << quint64(0);
+  QTest::newRow("room for the first key only") << quint64(30);
+  QTest::newRow("room for all but the last line") << quint64(OldStore.size() + 4);
+}
+
+void tst_SettingsStore::fullDiskWritesAllKeysOrNone() {
+  QFETCH(quint64, room);
+  const testsupport::ScratchHome home;
+  const QString store = home.configHome() + "/app/app.ini";
+  QDir().mkpath(home.configHome() + "/app");
+  testsupport::writeFile(store, OldStore);
+  {
+    const testsupport::FileSizeLimit limit(room);
+    QVERIFY_THROWS_EXCEPTION(Failure, SaveSettings("app", "Settings", Placement));
+  }
+  QCOMPARE(testsupport::readFile(store), OldStore);
+  QCOMPARE(QDir(home.configHome() + "/app").entryList(QDir::Files | QDir::Hidden), QStringList{"app.ini"});
+}
+
+void tst_SettingsStore::realFullDiskWritesAllKeysOrNone_data() {
+  QTest::addColumn<quint64>("room");
+  QTest::addColumn<bool>("written");
+  QTest::newRow("0 KB free: the old store stays") << quint64(0) << false;
+  QTest::newRow("4 KB free: all four keys") << quint64(4096) << true;
+}
+
+void tst_SettingsStore::realFullDiskWritesAllKeysOrNone() {
+  QFETCH(quint64, room);
+  QFETCH(bool, written);
+  const testsupport::ScratchHome home;
+  const testsupport::FullDisk disk;
+  if (!disk.isThere()) QSKIP(qPrintable(disk.why()));
+  qputenv("XDG_CONFIG_HOME", disk.path().toLocal8Bit());
+  const QString store = disk.path() + "/app/app.ini";
+  QDir().mkpath(disk.path() + "/app");
+  testsupport::writeFile(store, OldStore);
+  disk.fill(room);
+  bool failed = false;
+  try {
+    SaveSettings("app", "Settings", Placement);
+  } catch (const Failure &failure) {
+    failed = true;
+    QVERIFY2(failure.description().contains(QStringLiteral(u"空き容量がありません")), qPrintable(failure.description()));
+  }
+  QCOMPARE(failed, !written);
+  const QStringList old{"1", "2", "3", "4"};
+  QCOMPARE(stored("app"), written ? Written : old);
+  QCOMPARE(QDir(disk.path() + "/app").entryList(QDir::Files | QDir::Hidden), QStringList{"app.ini"});
+}
+
+void tst_SettingsStore::unparseableStoreIsNoFailure_data() {
+  QTest::addColumn<QByteArray>("before");
+  QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Settings]\nMainLeft=1\nMainTop=2\n");
+  QTest::newRow("a line without =") << QByteArray("[Settings]\nMainLeft=1\njust words\nMainTop=2\n");
+  QTest::newRow("binary garbage") << QByteArray::fromHex("00ff13fe5b5d3d0a0d0a9c22f0e1");
+}
+
+void tst_SettingsStore::unparseableStoreIsNoFailure() {
+  QFETCH(QByteArray, before);
+  const testsupport::ScratchHome home;
+  QDir().mkpath(home.configHome() + "/app");
+  testsupport::writeFile(home.configHome() + "/app/app.ini", before);
+  SaveSettings("app", "Settings", Placement);
+  QCOMPARE(stored("app"), Written);
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsStore)

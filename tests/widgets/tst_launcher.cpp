@@ -81,6 +81,10 @@ class tst_Launcher : public QObject {
   void closingUnloadsOtherWindowsFirstThenWrites();
   void browserButtonOpensTheMakersHomePage();
   void unwritableStoreIsToldAndNothingCrashes();
+  void fullDiskKeepsTheOldStoreAndSaysSo_data();
+  void fullDiskKeepsTheOldStoreAndSaysSo();
+  void unparseableStoreGetsAllFourQuietly_data();
+  void unparseableStoreGetsAllFourQuietly();
   void calculatorStartsThroughTheStarter_data();
   void calculatorStartsThroughTheStarter();
   void focusedButtonIsPressedByTheKeyboard_data();
@@ -240,6 +244,59 @@ void tst_Launcher::unwritableStoreIsToldAndNothingCrashes() {
   QVERIFY(seen.text.contains(toolkit::settingsFilePath(App)));
   QVERIFY(!launcher_->isLoaded());
   QVERIFY(QFileInfo(toolkit::settingsFilePath(App)).isDir());
+}
+
+void tst_Launcher::fullDiskKeepsTheOldStoreAndSaysSo_data() {
+  QTest::addColumn<quint64>("room");  // bytes a file may grow to
+  QTest::newRow("no room at all") << quint64(0);
+  QTest::newRow("room for a line or two") << quint64(30);
+  QTest::newRow("room for all but the last line") << quint64(60);
+}
+
+void tst_Launcher::fullDiskKeepsTheOldStoreAndSaysSo() {
+  QFETCH(quint64, room);
+  const QString store = toolkit::settingsFilePath(App);
+  QDir().mkpath(QFileInfo(store).path());
+  const QByteArray before = "[Settings]\nMainLeft=1\nMainTop=2\nMainWidth=3000\nMainHeight=4000\n";
+  testsupport::writeFile(store, before);
+  launcher_->show();
+  launcher_->frame()->move(123, 45);
+  launcher_->frame()->resize(301, 222);
+  testsupport::BoxSeen seen;
+  testsupport::answerNextMessageBox(seen);
+  {
+    const testsupport::FileSizeLimit limit(room);
+    launcher_->frame()->close();
+  }
+  QVERIFY(!launcher_->isLoaded());
+  QVERIFY(seen.shown);
+  QVERIFY2(seen.text.contains(store), qPrintable(seen.text));
+  QCOMPARE(testsupport::readFile(store), before);
+  QCOMPARE(QDir(QFileInfo(store).path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"brenlowtool.ini"_s});
+}
+
+void tst_Launcher::unparseableStoreGetsAllFourQuietly_data() {
+  QTest::addColumn<QByteArray>("before");
+  QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Settings]\nMainLeft=1\nMainTop=2\n");
+  QTest::newRow("a line without =") << QByteArray("[Settings]\nMainLeft=1\njust words\nMainTop=2\n");
+  QTest::newRow("binary garbage") << QByteArray::fromHex("00ff13fe5b5d3d0a0d0a9c22f0e1");
+}
+
+void tst_Launcher::unparseableStoreGetsAllFourQuietly() {
+  QFETCH(QByteArray, before);
+  const QString store = toolkit::settingsFilePath(App);
+  QDir().mkpath(QFileInfo(store).path());
+  testsupport::writeFile(store, before);
+  launcher_->show();
+  launcher_->frame()->move(123, 45);
+  launcher_->frame()->resize(301, 222);
+  const QStringList expected = placementOf(*launcher_);
+  testsupport::BoxSeen seen;
+  testsupport::answerNextMessageBox(seen);
+  launcher_->frame()->close();
+  QVERIFY(!launcher_->isLoaded());
+  QVERIFY(!seen.shown);
+  QCOMPARE(storedPlacement(), expected);
 }
 
 void tst_Launcher::calculatorStartsThroughTheStarter_data() {

@@ -63,22 +63,6 @@ void clickMenu(Form3 &viewer, toolkit::Menu *entry) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry->action()).center());
 }
 
-// Lowers the largest file this process may write, so a save runs out of room part-way.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lower = old_;
-    lower.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
-};
-
 // A menu command the dialog answers: a path, or nothing for a cancel.
 using Command = std::function<void(Form3 &viewer, const std::optional<QString> &answer)>;
 // Makes what a failing command is given (a file, a folder or nothing) and names it.
