@@ -2,13 +2,13 @@
 // that is not a terminal) and writes its Argon2id hash into the user's configuration.
 
 #include "texts/Config.h"
-#include "texts/IniFile.h"
+#include "toolkit/Failure.h"
+#include "toolkit/Files.h"
+#include "toolkit/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 #include <iostream>
 #include <sodium.h>
@@ -72,19 +72,22 @@ int main(int argc, char *argv[]) {
   if (hashed != 0) return fail(QStringLiteral("ハッシュを計算できません（メモリ不足）。"));
 
   const QString path = texts::Config::userFilePath();
-  QFile existing(path);
   QString text;
-  if (existing.exists()) {
-    if (!existing.open(QIODevice::ReadOnly)) return fail(QStringLiteral("%1 を読めません: %2").arg(path, existing.errorString()));
-    text = QString::fromUtf8(existing.readAll());
+  try {
+    if (const auto bytes = toolkit::readWholeFile(path)) text = QString::fromUtf8(*bytes);
+  } catch (const toolkit::Failure &failure) {
+    return fail(QStringLiteral("%1 を読めません。パスワードは変更されていません。\n理由: %2").arg(path, failure.description()));
   }
-  texts::IniFile ini(text);
+  toolkit::IniFile ini(text);
   ini.setValue(QStringLiteral("SignIn"), QStringLiteral("PasswordHash"), QString::fromLatin1(hash));
-  text = ini.text();
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
-    return fail(QStringLiteral("%1 に書き込めません: %2").arg(path, out.errorString()));
+  try {
+    // Only the user may read the hash: anyone who can could guess at it offline.
+    toolkit::replaceFile(path, ini.text().toUtf8(),
+                         {.permissionsAtMost = QFileDevice::ReadOwner | QFileDevice::WriteOwner});
+  } catch (const toolkit::Failure &failure) {
+    return fail(QStringLiteral("%1 に書き込めません。パスワードは変更されていません。\n理由: %2").arg(path, failure.description()));
+  }
   std::fprintf(stderr, "パスワードを %s に設定しました。\n", path.toLocal8Bit().constData());
   return 0;
 }
