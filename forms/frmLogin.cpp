@@ -15,6 +15,17 @@ const QString WrongPassword = QStringLiteral(u"ﾊﾟｽﾜｰﾄﾞが正しく
 const QString NoPasswordConfigured = QStringLiteral(
     u"ﾊﾟｽﾜｰﾄﾞが設定されていないため、ﾛｸﾞｵﾝできません。\n"
     u"設定ファイル %1 の [SignIn] PasswordHash を brenlowtool-passwd で設定してください。");
+const QString UnreadableConfig = QStringLiteral(
+    u"設定ファイル %1 を読めないため、ﾛｸﾞｵﾝできません。\n理由: %2\n"
+    u"ファイルの種類と読み取りの権限を確かめてください。");
+
+// Why a refused password was refused.
+QString refusal(const texts::Config &config) {
+  if (const auto unreadable = config.unreadableUserFile()) return UnreadableConfig.arg(unreadable->file, unreadable->reason);
+  // Without a usable hash nobody gets in; say where it is set instead of blaming the typing.
+  if (!config.hasPasswordHash()) return NoPasswordConfigured.arg(texts::Config::userFilePath());
+  return WrongPassword;
+}
 }  // namespace
 
 frmLogin::frmLogin()
@@ -70,10 +81,7 @@ void frmLogin::cmdOK_Click() {
     hide();
     return;
   }
-  // Without a usable hash nobody gets in; say where it is set instead of blaming the typing.
-  MsgBox(config.hasPasswordHash() ? WrongPassword
-                                  : NoPasswordConfigured.arg(texts::Config::userFilePath()),
-         LayoutCaption);
+  MsgBox(refusal(config), LayoutCaption);
   txtPassword->setFocus();
   txtPassword->setSelStart(0);
   txtPassword->setSelLength(int(txtPassword->text().size()));

@@ -1,12 +1,13 @@
 #include "texts/Config.h"
 
-#include "texts/IniFile.h"
+#include "toolkit/Failure.h"
+#include "toolkit/Files.h"
+#include "toolkit/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <optional>
@@ -23,19 +24,23 @@ std::optional<Config> &slot() {
   return config;
 }
 
-IniFile readIni(const QString &path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return IniFile();
-  return IniFile(QString::fromUtf8(file.readAll()));
-}
+using toolkit::IniFile;
 
 // One value from the first file that has the key.
 class Sources {
  public:
   Sources() {
-    for (const QString &path : {Config::userFilePath(), Config::shippedFilePath()})
-      if (!path.isEmpty() && QFileInfo::exists(path)) files_.push_back({path, readIni(path)});
+    for (const QString &path : {Config::userFilePath(), Config::shippedFilePath()}) {
+      if (path.isEmpty()) continue;
+      try {
+        if (const auto bytes = toolkit::readWholeFile(path)) files_.push_back({path, IniFile(QString::fromUtf8(*bytes))});
+      } catch (const toolkit::Failure &failure) {
+        if (path == Config::userFilePath()) unreadable_ = Config::Unreadable{path, failure.description()};
+      }
+    }
   }
+
+  const std::optional<Config::Unreadable> &unreadable() const { return unreadable_; }
 
   struct Found {
     QString text;
@@ -61,6 +66,7 @@ class Sources {
 
  private:
   std::vector<std::pair<QString, IniFile>> files_;
+  std::optional<Config::Unreadable> unreadable_;
 };
 
 }  // namespace
@@ -82,6 +88,7 @@ QString Config::shippedFilePath() {
 Config Config::load() {
   const Sources sources;
   Config config;
+  config.unreadable_ = sources.unreadable();
   if (const auto hash = sources.value(u"SignIn"_s, u"PasswordHash"_s)) config.passwordHash_ = hash->text;
   config.homePage_ = sources.address(u"Launcher"_s, u"HomePage"_s);
   config.userHomePage_ = sources.address(u"Browser"_s, u"UserHomePage"_s);
@@ -101,7 +108,7 @@ const Config &Config::current() {
 void Config::setCurrent(const Config &config) { slot() = config; }
 
 bool Config::hasPasswordHash() const {
-  if (!passwordHash_.startsWith(QLatin1String("$argon2id$")) ||
+  if (unreadable_ || !passwordHash_.startsWith(QLatin1String("$argon2id$")) ||
       passwordHash_.size() >= crypto_pwhash_STRBYTES || sodium_init() < 0)
     return false;
   // -1 means the text is no well-formed hash string at all.

@@ -2,10 +2,12 @@
 // The configuration people edit: the sign-in password hash, the maker's home page, the
 // calculator, the browser's home and search pages. The user's file
 // ($XDG_CONFIG_HOME/brenlowtool/config.ini) wins key by key over the shipped one beside
-// the program; the program never rewrites either.
+// the program; the program never rewrites either. A user's file that is there but cannot be
+// read lets nobody sign in: the shipped password must not stand in for the user's own.
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace texts {
 
@@ -20,9 +22,18 @@ class Config {
   static QString userFilePath();
   static QString shippedFilePath();
 
-  // Whether a usable Argon2id hash is configured.
+  // The user's file when it is there but cannot be read (unreadable, a folder, a dangling
+  // or looping link), with the reason.
+  struct Unreadable {
+    QString file;
+    QString reason;
+  };
+  std::optional<Unreadable> unreadableUserFile() const { return unreadable_; }
+
+  // Whether a usable Argon2id hash is configured; never with an unreadable user file.
   bool hasPasswordHash() const;
   // Exact, case-sensitive, untrimmed comparison through the hash; false without a usable hash.
+  // Takes about 0.2 s of work.
   bool passwordMatches(const QString &password) const;
 
   // Addresses; a relative path in a file stands for a file beside that file.
@@ -42,6 +53,7 @@ class Config {
   QString searchPage_;
   QStringList calculator_;
   bool warmUp_ = true;
+  std::optional<Unreadable> unreadable_;
 };
 
 }  // namespace texts

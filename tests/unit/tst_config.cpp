@@ -4,13 +4,24 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <functional>
+#include <sys/stat.h>
 
 using texts::Config;
 using namespace Qt::StringLiterals;
+
+namespace {
+int modeOf(const QString &path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+}  // namespace
+
 
 class tst_Config : public QObject {
   Q_OBJECT
@@ -22,8 +33,14 @@ class tst_Config : public QObject {
   void warmingIsOnUnlessTheFileTurnsItOff();
   void passwordComparisonIsExact_data();
   void passwordComparisonIsExact();
+  void unreadableUserFileLetsNobodyIn_data();
+  void unreadableUserFileLetsNobodyIn();
   void passwordToolWritesOnlyAHash();
   void passwordToolRefusesAnEmptyPassword();
+  void passwordToolOnAFullDiskKeepsTheOldFile_data();
+  void passwordToolOnAFullDiskKeepsTheOldFile();
+  void passwordToolKeepsTheHashToTheUser_data();
+  void passwordToolKeepsTheHashToTheUser();
 };
 
 void tst_Config::userKeysWinAndMissingOnesComeFromTheShippedFile() {
@@ -89,10 +106,37 @@ void tst_Config::passwordComparisonIsExact() {
   QCOMPARE(Config::load().passwordMatches(typed), accepted);
 }
 
+void tst_Config::unreadableUserFileLetsNobodyIn_data() {
+  QTest::addColumn<testsupport::Unreadable>("entry");
+  for (const testsupport::Unreadable &entry : testsupport::unreadableEntries())
+    QTest::newRow(qPrintable(entry.name)) << entry;
+}
+
+void tst_Config::unreadableUserFileLetsNobodyIn() {
+  QFETCH(testsupport::Unreadable, entry);
+  const testsupport::ScratchHome home;
+  const QString folder = QFileInfo(Config::userFilePath()).path();
+  QDir().mkpath(folder);
+  testsupport::letOthersIn({home.configHome(), folder});
+  entry.put(Config::userFilePath());
+  const Config config = [] {
+    const testsupport::AsOrdinaryUser user;
+    return Config::load();
+  }();
+  QVERIFY(config.unreadableUserFile());
+  QCOMPARE(config.unreadableUserFile()->file, Config::userFilePath());
+  QVERIFY2(config.unreadableUserFile()->reason.contains(entry.reason), qPrintable(config.unreadableUserFile()->reason));
+  // The shipped file's password does not stand in for the user's.
+  QVERIFY(!config.hasPasswordHash());
+  QVERIFY(!config.passwordMatches(u"opensesame"_s));
+}
+
 namespace {
-int runPasswordTool(const QByteArray &input, QByteArray *output = nullptr) {
+// Runs the tool on `input`; with a size limit, no file it writes may grow beyond it.
+int runPasswordTool(const QByteArray &input, QByteArray *output = nullptr, std::optional<quint64> sizeLimit = {}) {
   QProcess tool;
   tool.setProgram(QCoreApplication::applicationDirPath() + u"/brenlowtool-passwd"_s);
+  if (sizeLimit) tool.setChildProcessModifier([limit = *sizeLimit] { testsupport::FileSizeLimit::applyInChild(limit); });
   tool.setProcessChannelMode(QProcess::MergedChannels);
   tool.start();
   tool.write(input);
@@ -125,6 +169,56 @@ void tst_Config::passwordToolRefusesAnEmptyPassword() {
   QVERIFY(runPasswordTool("\n") != 0);
   QVERIFY(runPasswordTool("") != 0);
   QVERIFY(!QFile::exists(Config::userFilePath()));
+}
+
+void tst_Config::passwordToolOnAFullDiskKeepsTheOldFile_data() {
+  QTest::addColumn<QByteArray>("before");  // empty: no file yet
+  QTest::addColumn<quint64>("room");       // bytes a file may grow to
+  const QByteArray old = "; mine\n[SignIn]\nPasswordHash=\"" + testsupport::hashOf(u"old"_s).toLatin1() + "\"\n";
+  QTest::newRow("no room at all, no file yet") << QByteArray() << quint64(0);
+  QTest::newRow("no room at all, a file before") << old << quint64(0);
+  QTest::newRow("room for part of it, a file before") << old << quint64(60);
+}
+
+void tst_Config::passwordToolOnAFullDiskKeepsTheOldFile() {
+  QFETCH(QByteArray, before);
+  QFETCH(quint64, room);
+  const testsupport::ScratchHome home;
+  const QString path = Config::userFilePath();
+  if (!before.isEmpty()) home.writeConfig(QString::fromUtf8(before));
+  QByteArray output;
+  QCOMPARE(runPasswordTool("n3w secret\n", &output, room), 1);
+  QVERIFY2(output.contains(u"に書き込めません。パスワードは変更されていません。"_s.toUtf8()), output.constData());
+  QVERIFY2(output.contains(u"理由: ファイルが大きすぎます"_s.toUtf8()), output.constData());
+  QCOMPARE(QFile::exists(path), !before.isEmpty());
+  QCOMPARE(testsupport::readFile(path), before);
+  // No half-written file beside it either.
+  QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+           before.isEmpty() ? QStringList{} : QStringList{u"config.ini"_s});
+  QCOMPARE(Config::load().passwordMatches(u"old"_s), !before.isEmpty());
+}
+
+void tst_Config::passwordToolKeepsTheHashToTheUser_data() {
+  QTest::addColumn<int>("before");  // the file's mode before; -1: no file
+  QTest::addColumn<int>("after");
+  QTest::newRow("a new file is the user's alone") << -1 << 0600;
+  QTest::newRow("a file others may read becomes the user's alone") << 0644 << 0600;
+  QTest::newRow("a file the group may read becomes the user's alone") << 0640 << 0600;
+  QTest::newRow("a stricter file keeps its mode") << 0400 << 0400;
+}
+
+void tst_Config::passwordToolKeepsTheHashToTheUser() {
+  QFETCH(int, before);
+  QFETCH(int, after);
+  const testsupport::ScratchHome home;
+  const QString path = Config::userFilePath();
+  if (before >= 0) {
+    home.writeConfig(u"[Launcher]\nHomePage=http://127.0.0.1:9/\n"_s);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
+  }
+  QCOMPARE(runPasswordTool("n3w secret\n"), 0);
+  QCOMPARE(modeOf(path), after);
+  QVERIFY(Config::load().passwordMatches(u"n3w secret"_s));
 }
 
 QTEST_GUILESS_MAIN(tst_Config)

@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -73,6 +74,8 @@ class tst_SignIn : public QObject {
   void userNameBoxShowsTheLogonName();
   void withoutAUsableHashNobodyGetsIn_data();
   void withoutAUsableHashNobodyGetsIn();
+  void unreadableConfigurationLetsNobodyIn_data();
+  void unreadableConfigurationLetsNobodyIn();
 
  private:
   toolkit::ScriptedWebEngine engine_;
@@ -314,6 +317,38 @@ void tst_SignIn::withoutAUsableHashNobodyGetsIn() {
   QVERIFY(seen.text.contains(texts::Config::userFilePath()));
   QCOMPARE(seen.title, BoxTitle);
   QVERIFY(!Module1::MainFormInstance);
+}
+
+void tst_SignIn::unreadableConfigurationLetsNobodyIn_data() {
+  QTest::addColumn<testsupport::Unreadable>("entry");
+  for (const testsupport::Unreadable &entry : testsupport::unreadableEntries())
+    QTest::newRow(qPrintable(entry.name)) << entry;
+}
+
+void tst_SignIn::unreadableConfigurationLetsNobodyIn() {
+  QFETCH(testsupport::Unreadable, entry);
+  const QString path = texts::Config::userFilePath();
+  QFile::remove(path);
+  testsupport::letOthersIn({home_->configHome(), QFileInfo(path).path()});
+  entry.put(path);
+  {
+    const testsupport::AsOrdinaryUser user;
+    texts::Config::setCurrent(texts::Config::load());
+  }
+  testsupport::BoxSeen seen;
+  runMain([&](QWidget *window) {
+    // The shipped password, which the user's own file would have replaced.
+    typeInto(window, "txtPassword", u"opensesame"_s);
+    testsupport::answerNextMessageBox(seen);
+    QTest::keyClick(box(window, "txtPassword"), Qt::Key_Return);
+    window->close();
+  });
+  QVERIFY(!Module1::MainFormInstance);
+  QVERIFY(seen.shown);
+  QCOMPARE(seen.title, BoxTitle);
+  // It names the file and why, and does not blame the typing.
+  QVERIFY2(seen.text.contains(path) && seen.text.contains(entry.reason), qPrintable(seen.text));
+  QVERIFY(!seen.text.contains(WrongPassword));
 }
 
 QTEST_MAIN(tst_SignIn)
