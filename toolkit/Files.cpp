@@ -89,7 +89,8 @@ std::unique_ptr<QFile> openForReading(const QString &path) {
     throw Failure(err::PathAccess, kindOf(info.st_mode));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  auto file = std::make_unique<QFile>();
+  // Named as well, for readers that take a hint from the name (Qt's picture reader).
+  auto file = std::make_unique<QFile>(path);
   if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
     throw Failure(err::PathAccess, file->errorString());

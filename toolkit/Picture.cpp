@@ -1,11 +1,13 @@
 #include "toolkit/Picture.h"
 
 #include "toolkit/Failure.h"
+#include "toolkit/Files.h"
+#include "toolkit/PictureHeader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +16,8 @@ namespace toolkit {
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
+// Qt's bitmap and GIF readers take no side longer than this, whatever memory there is.
+constexpr int DecoderSideLimit = 16384;
 
 QString describe(const QString &path, const QString &reason) {
   return u"ファイル: %1\n理由: %2"_s.arg(QDir::toNativeSeparators(path), reason);
@@ -26,53 +30,77 @@ int numberFor(QImageReader::ImageReaderError error) {
   }
 }
 
-// What the decoded picture will take: the header tells its size and, for most formats, its
-// pixel layout; 32 bits a pixel when it does not say.
-qint64 decodedBytes(QImageReader &reader, QSize size) {
+// What decoding will take: the header's word where it says more than Qt's reader (a GIF's
+// screen, a JPEG's scans), else the reader's size and pixel layout; 32 bits a pixel when the
+// layout is not told.
+std::optional<PictureDemand> demandOf(QIODevice &file, QImageReader &reader) {
+  std::optional<PictureDemand> demand = headerDemand(file);
+  const QSize size = reader.size();
+  if (!size.isValid()) return demand;
   const QImage::Format format = reader.imageFormat();
   const int bits = format == QImage::Format_Invalid ? 32 : int(QImage::toPixelFormat(format).bitsPerPixel());
-  const qint64 bytesPerLine = (qint64(size.width()) * bits + 31) / 32 * 4;
-  return bytesPerLine * size.height();
+  const PictureDemand told{size, std::max(1, bits / 8), 0};
+  if (!demand || demand->totalBytes() < told.totalBytes()) return told;
+  return demand;
+}
+
+[[noreturn]] void tooLarge(const QString &path, const PictureDemand &demand) {
+  throw Failure(err::OutOfMemory,
+                describe(path, u"画像が大きすぎます（%1 × %2 ピクセル、展開に %3 MB 必要、上限は %4 MB）"_s
+                                   .arg(demand.size.width())
+                                   .arg(demand.size.height())
+                                   .arg((demand.totalBytes() + MiB - 1) / MiB)
+                                   .arg(PictureMemoryLimit / MiB)));
 }
 
 }  // namespace
 
 QImage LoadPicture(const QString &path) {
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  if (const QSize size = reader.size(); size.isValid()) {
-    const qint64 bytes = decodedBytes(reader, size);
-    if (bytes > PictureMemoryLimit)
-      throw Failure(err::OutOfMemory,
-                    describe(path, u"画像が大きすぎます（%1 × %2 ピクセル、展開に %3 MB 必要、上限は %4 MB）"_s
-                                       .arg(size.width())
-                                       .arg(size.height())
-                                       .arg((bytes + MiB - 1) / MiB)
-                                       .arg(PictureMemoryLimit / MiB)));
+  std::unique_ptr<QFile> file;
+  try {
+    file = openForReading(path);
+  } catch (const Failure &failure) {
+    throw Failure(failure.number(), describe(path, failure.description()));
   }
-  // Qt's own guard (128 MB by default) would refuse pictures our limit lets through, with
-  // a vaguer reason; it stays on for formats whose header gives no size.
-  QImageReader::setAllocationLimit(int(PictureMemoryLimit / MiB));
+  // The file's name gives the format a first guess; its content decides otherwise.
+  QImageReader reader(file.get());
+  reader.setAutoTransform(true);
+  const std::optional<PictureDemand> demand = demandOf(*file, reader);
+  if (demand && demand->totalBytes() > PictureMemoryLimit) tooLarge(path, *demand);
+  // Qt's own guard reckons some pictures at more than they take (a grey JPEG at four bytes a
+  // pixel): it may let through what ours did. Where the size is unknown it is the only guard.
+  const qint64 guard = demand ? std::max(PictureMemoryLimit, qint64(demand->size.width()) * demand->size.height() * 4)
+                              : PictureMemoryLimit;
+  QImageReader::setAllocationLimit(int((guard + MiB - 1) / MiB));
   QImage picture = reader.read();
-  if (picture.isNull()) throw Failure(numberFor(reader.error()), describe(path, reader.errorString()));
+  if (picture.isNull()) {
+    if (demand && (demand->size.width() > DecoderSideLimit || demand->size.height() > DecoderSideLimit))
+      throw Failure(err::OutOfMemory,
+                    describe(path, u"画像が大きすぎます（%1 × %2 ピクセル、読み込める幅と高さは %3 ピクセルまで）"_s
+                                       .arg(demand->size.width())
+                                       .arg(demand->size.height())
+                                       .arg(DecoderSideLimit)));
+    throw Failure(numberFor(reader.error()), describe(path, reader.errorString()));
+  }
+  // Drawn at its own size: Qt would halve one named "name@2x.png".
+  picture.setDevicePixelRatio(1);
   return picture;
 }
 
 void SavePicture(const QImage &picture, const QString &path) {
   if (picture.isNull()) throw Failure(err::InvalidPicture, describe(path, u"保存する画像がありません"_s));
-  // The picture goes to a temporary file beside the target, which replaces the target only
-  // once it is complete.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw Failure(err::PathAccess, describe(path, file.errorString()));
-  QImageWriter writer(&file, "bmp");
-  if (!writer.write(picture)) {
-    // The file gives its own reason (a full disk, say) only once it pushes out what it buffers.
-    file.flush();
-    const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-    file.cancelWriting();
-    throw Failure(err::PathAccess, describe(path, reason));
+  try {
+    // In a folder where no new file may stand beside the old one, the old one is rewritten.
+    replaceFile(
+        path,
+        [&picture](QIODevice &device) {
+          QImageWriter writer(&device, "bmp");
+          return writer.write(picture) ? QString() : writer.errorString();
+        },
+        {.inPlaceWhereFolderForbids = true});
+  } catch (const Failure &failure) {
+    throw Failure(failure.number(), describe(path, failure.description()));
   }
-  if (!file.commit()) throw Failure(err::PathAccess, describe(path, file.errorString()));
 }
 
 }  // namespace toolkit

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QImageWriter>
+#include <QtEndian>
 
 namespace testsupport {
 
@@ -69,6 +70,60 @@ QByteArray gifOf(const QImage &indexed) {
   }
   out.append('\0').append(';');
   return out;
+}
+
+QByteArray gifWithScreen(quint16 width, quint16 height) {
+  QByteArray gif = gifOf(indexedPattern(4, 4));
+  qToLittleEndian(width, gif.data() + 6);
+  qToLittleEndian(height, gif.data() + 8);
+  return gif;
+}
+
+namespace {
+QByteArray segment(quint8 marker, const QByteArray &payload) {
+  QByteArray out;
+  out.append(char(0xFF)).append(char(marker));
+  const quint16 length = quint16(payload.size() + 2);
+  out.append(char(length >> 8)).append(char(length & 0xFF));
+  return out + payload;
+}
+
+QByteArray bigEndian16(quint16 value) { return QByteArray().append(char(value >> 8)).append(char(value & 0xFF)); }
+
+// Frame header: 8 bits, the size, then each component as (id, sampling, table 0).
+QByteArray frame(quint8 marker, quint16 width, quint16 height, bool colour) {
+  QByteArray sof = QByteArray(1, char(8)) + bigEndian16(height) + bigEndian16(width);
+  if (colour) sof.append(char(3)).append("\x01\x22\x00\x02\x11\x00\x03\x11\x00", 9);
+  else sof.append(char(1)).append("\x01\x11\x00", 3);
+  return segment(marker, sof);
+}
+}  // namespace
+
+QByteArray flatGreyJpeg(quint16 width, quint16 height) {
+  QByteArray out("\xFF\xD8", 2);
+  out += segment(0xDB, QByteArray(1, '\0') + QByteArray(64, char(1)));
+  out += frame(0xC0, width, height, false);
+  // One code of one bit in each table: DC difference 0, and end of block.
+  QByteArray oneCode(16, '\0');
+  oneCode[0] = 1;
+  out += segment(0xC4, QByteArray(1, char(0x00)) + oneCode + QByteArray(1, '\0'));
+  out += segment(0xC4, QByteArray(1, char(0x10)) + oneCode + QByteArray(1, '\0'));
+  out += segment(0xDA, QByteArray("\x01\x01\x00\x00\x3F\x00", 6));
+  // Every block "0" then "0"; the last byte is padded with ones.
+  const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
+  const qint64 bits = blocks * 2;
+  out += QByteArray(qsizetype(bits / 8), '\0');
+  if (bits % 8) out.append(char(0xFF >> (bits % 8)));
+  return out + QByteArray("\xFF\xD9", 2);
+}
+
+QByteArray jpegHeaderOnly(quint16 width, quint16 height, bool colour, bool progressive) {
+  QByteArray out("\xFF\xD8", 2);
+  out += frame(progressive ? 0xC2 : 0xC0, width, height, colour);
+  // The first scan: every component at once, or (progressive) the DC of the first.
+  if (colour && !progressive) out += segment(0xDA, QByteArray("\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 10));
+  else out += segment(0xDA, QByteArray("\x01\x01\x00\x00\x00\x00", 6));
+  return out + QByteArray("\xFF\xD9", 2);
 }
 
 QByteArray bitmapHeaderOnly(qint32 width, qint32 height) {

@@ -18,6 +18,14 @@ QByteArray gifOf(const QImage &indexed);
 QByteArray bitmapHeaderOnly(qint32 width, qint32 height);
 // The start of a PNG of the given size, up to its first pixel data.
 QByteArray pngHeaderOnly(quint32 width, quint32 height);
+// A GIF whose logical screen is the given size, around one frame of 4 x 4 pixels.
+QByteArray gifWithScreen(quint16 width, quint16 height);
+// A grey JPEG of the given size, every pixel mid-grey, made without a picture in memory:
+// it takes two bits an 8 x 8 block (a 17000 x 17000 one is about 1 MB).
+QByteArray flatGreyJpeg(quint16 width, quint16 height);
+// The headers of a JPEG up to its first scan, with no picture data: colour (4:2:0) or grey,
+// in one scan or progressive.
+QByteArray jpegHeaderOnly(quint16 width, quint16 height, bool colour, bool progressive);
 // A JPEG whose orientation tag says "turn 90 degrees clockwise to show".
 QByteArray withOrientation6(const QByteArray &jpeg);
 // The picture in one of the formats Qt writes; a fixture that cannot be made ends the test.

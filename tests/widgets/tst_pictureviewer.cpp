@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -33,10 +34,14 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QtEndian>
-#include <cerrno>
-#include <csignal>
+#include <atomic>
+#include <condition_variable>
+#include <fcntl.h>
 #include <functional>
-#include <sys/resource.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace testsupport;
@@ -62,6 +67,35 @@ void clickMenu(Form3 &viewer, toolkit::Menu *entry) {
   QMenuBar *bar = viewer.menuBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry->action()).center());
 }
+
+// Should the viewer wait on a named pipe for a writer, one comes after a while, so that the
+// test fails instead of hanging.
+class PipeWatchdog {
+ public:
+  explicit PipeWatchdog(const QString &pipe)
+      : thread_([this, name = QFile::encodeName(pipe)] {
+          std::unique_lock lock(mutex_);
+          if (done_.wait_for(lock, std::chrono::seconds(10), [this] { return finished_; })) return;
+          released = true;
+          const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+          if (fd >= 0) ::close(fd);
+        }) {}
+  ~PipeWatchdog() {
+    {
+      const std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_one();
+    thread_.join();
+  }
+  std::atomic<bool> released = false;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread thread_;
+};
 
 // A menu command the dialog answers: a path, or nothing for a cancel.
 using Command = std::function<void(Form3 &viewer, const std::optional<QString> &answer)>;
@@ -92,6 +126,12 @@ class tst_PictureViewer : public QObject {
   void saveWritesABitmap();
   void failuresTellWhyAndKeepTheViewer_data();
   void failuresTellWhyAndKeepTheViewer();
+  void saveOnAFullDiskKeepsTheOldFile_data();
+  void saveOnAFullDiskKeepsTheOldFile();
+  void saveWhereTheFolderForbidsNewFiles_data();
+  void saveWhereTheFolderForbidsNewFiles();
+  void pictureNamedForAScreenIsDrawnAtItsOwnSize();
+  void greyJpegWithinTheLimitOpens();
   void pictureIsCutOffAndTheBoxFillsTheClientArea();
   void reopenedViewerStartsFresh_data();
   void reopenedViewerStartsFresh();
@@ -347,8 +387,33 @@ void tst_PictureViewer::failuresTellWhyAndKeepTheViewer_data() {
     const FileSizeLimit limit(4096);  // the bitmap takes 180 000 bytes
     saveThroughMenu(viewer, answer);
   };
+  const Command openAPipe = [this](Form3 &viewer, const std::optional<QString> &answer) {
+    const PipeWatchdog watchdog(*answer);
+    openThroughMenu(viewer, answer);
+    QVERIFY2(!watchdog.released, "the viewer waited for a writer on the pipe");
+  };
+  const Command openAsAUser = [this](Form3 &viewer, const std::optional<QString> &answer) {
+    letOthersIn({dir_->path()});
+    const AsOrdinaryUser user;
+    openThroughMenu(viewer, answer);
+  };
   QTest::newRow("open: no such file") << open() << true << Target([this] { return path(u"absent.bmp"_s); })
-                                      << openFailed << u"ファイルが見つかりません"_s;
+                                      << openFailed << u"そのようなファイルやディレクトリはありません"_s;
+  for (const Unreadable &entry : unreadableEntries())
+    QTest::addRow("open: %s", qPrintable(entry.name))
+        << openAsAUser << true << Target([this, entry] {
+             entry.put(path(u"picture.bmp"_s));
+             return path(u"picture.bmp"_s);
+           })
+        << openFailed << entry.reason;
+  QTest::newRow("open: a named pipe, without waiting for a writer")
+      << openAPipe << true << Target([this] {
+           ::mkfifo(QFile::encodeName(path(u"pipe.bmp"_s)).constData(), 0600);
+           return path(u"pipe.bmp"_s);
+         })
+      << openFailed << u"名前付きパイプです"_s;
+  QTest::newRow("open: a device") << open() << true << Target([] { return u"/dev/zero"_s; }) << openFailed
+                                  << u"デバイスです"_s;
   QTest::newRow("open: not a picture")
       << open() << true << Target([this] { return fixture(u"notes.jpg"_s, "just some text, no picture"); })
       << openFailed << u"サポートされていない画像形式です"_s;
@@ -358,6 +423,19 @@ void tst_PictureViewer::failuresTellWhyAndKeepTheViewer_data() {
   QTest::newRow("open: too large, refused from its header")
       << open() << true << Target([this] { return fixture(u"huge.png"_s, pngHeaderOnly(20000, 15000)); })
       << openFailed << u"画像が大きすぎます"_s;
+  QTest::newRow("open: a bitmap of 60000 x 60000 is too large")
+      << open() << true << Target([this] { return fixture(u"huge.bmp"_s, bitmapHeaderOnly(60000, 60000)); })
+      << openFailed << u"画像が大きすぎます（60000 × 60000 ピクセル"_s;
+  QTest::newRow("open: a bitmap wider than the decoder takes is too large")
+      << open() << true << Target([this] { return fixture(u"wide.bmp"_s, bitmapHeaderOnly(20000, 10)); })
+      << openFailed << u"読み込める幅と高さは 16384 ピクセルまで"_s;
+  QTest::newRow("open: a small GIF on a screen of 60000 x 60000 is too large")
+      << open() << true << Target([this] { return fixture(u"screen.gif"_s, gifWithScreen(60000, 60000)); })
+      << openFailed << u"画像が大きすぎます（60000 × 60000 ピクセル"_s;
+  QTest::newRow("open: a progressive JPEG whose scans need too much is too large")
+      << open() << true
+      << Target([this] { return fixture(u"scans.jpg"_s, jpegHeaderOnly(14000, 14000, true, true)); }) << openFailed
+      << u"画像が大きすぎます（14000 × 14000 ピクセル"_s;
   QTest::newRow("save: folder does not exist") << save() << true << Target([this] { return path(u"none/shot.bmp"_s); })
                                                << saveFailed << u"そのようなファイルやディレクトリはありません"_s;
   QTest::newRow("save: the name is a folder") << save() << true << Target([this] {
@@ -366,7 +444,7 @@ void tst_PictureViewer::failuresTellWhyAndKeepTheViewer_data() {
   }) << saveFailed << u"ディレクトリ"_s;
   QTest::newRow("save: disk full part-way, old file kept")
       << saveOnAFullDisk << true << Target([this, older] { return fixture(u"old.bmp"_s, older); }) << saveFailed
-      << qt_error_string(EFBIG);
+      << u"ファイルが大きすぎます"_s;
   QTest::newRow("save: no picture shown") << save() << false
                                           << Target([this, older] { return fixture(u"old.bmp"_s, older); })
                                           << saveFailed << u"保存する画像がありません"_s;
@@ -381,7 +459,9 @@ void tst_PictureViewer::failuresTellWhyAndKeepTheViewer() {
   const QString good = fixture(u"good.bmp"_s, encoded(pattern(300, 200), "bmp"));
   const QString next = fixture(u"next.jpg"_s, encoded(pattern(20, 10), "jpg"));
   const QString target = makeTarget();
-  const QByteArray targetBytes = readFile(target);
+  // Only a file is read back: a pipe or a device would never end.
+  const auto contents = [](const QString &file) { return QFileInfo(file).isFile() ? readFile(file) : QByteArray(); };
+  const QByteArray targetBytes = contents(target);
   const QStringList filesBefore = QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
   viewer_->show();
@@ -402,13 +482,145 @@ void tst_PictureViewer::failuresTellWhyAndKeepTheViewer() {
   QVERIFY2(lines.value(3).contains(reason), qPrintable(seen.text));
   QCOMPARE(viewer_->frame()->windowTitle(), caption);
   QCOMPARE(viewer_->picImage->picture(), picture);
-  QCOMPARE(readFile(target), targetBytes);  // an older file survives
+  QCOMPARE(contents(target), targetBytes);  // an older file survives
   QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), filesBefore);
 
   // Still usable: the next picture opens.
   openThroughMenu(*viewer_, next);
   QCOMPARE(viewer_->frame()->windowTitle(), u" "_s + next);
   QCOMPARE(viewer_->picImage->picture().size(), QSize(20, 10));
+}
+
+void tst_PictureViewer::saveOnAFullDiskKeepsTheOldFile_data() {
+  QTest::addColumn<bool>("realDisk");  // a full tmpfs; else a limit on the size of files
+  QTest::addColumn<quint64>("room");
+  QTest::addColumn<QSize>("size");     // of the picture saved
+  QTest::addColumn<QString>("reason");
+  const QString full = u"デバイスに空き容量がありません"_s, limit = u"ファイルが大きすぎます"_s;
+  // Bitmaps this small stay in the file's buffer until it is committed.
+  QTest::newRow("no room at all, a small bitmap") << false << quint64(0) << QSize(20, 20) << limit;
+  QTest::newRow("room for part of a small bitmap") << false << quint64(600) << QSize(20, 20) << limit;
+  QTest::newRow("a full disk, 0 KB free") << true << quint64(0) << QSize(20, 20) << full;
+  QTest::newRow("a full disk, 4 KB free for an 8 KB bitmap") << true << quint64(4096) << QSize(40, 60) << full;
+}
+
+void tst_PictureViewer::saveOnAFullDiskKeepsTheOldFile() {
+  QFETCH(bool, realDisk);
+  QFETCH(quint64, room);
+  QFETCH(QSize, size);
+  QFETCH(QString, reason);
+  const FullDisk disk;
+  if (realDisk && !disk.isThere()) QSKIP(qPrintable(disk.why()));
+  const QString folder = realDisk ? disk.path() : path(u"pictures"_s);
+  QDir().mkpath(folder);
+  const QString target = folder + u"/old.bmp"_s;
+  const QByteArray older = encoded(pattern(30, 30), "bmp");
+  writeFile(target, older);
+  if (realDisk) disk.fill(room);
+  viewer_->show();
+  openThroughMenu(*viewer_, fixture(u"shown.bmp"_s, encoded(pattern(size.width(), size.height()), "bmp")));
+  testsupport::BoxSeen seen;
+  testsupport::answerNextMessageBox(seen);
+  {
+    std::optional<FileSizeLimit> limit;
+    if (!realDisk) limit.emplace(room);
+    saveThroughMenu(*viewer_, target);
+  }
+  QVERIFY(seen.shown);
+  QVERIFY2(seen.text.startsWith(u"画像を保存できませんでした。"_s) && seen.text.contains(reason), qPrintable(seen.text));
+  QCOMPARE(readFile(target), older);
+  QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"old.bmp"_s});
+}
+
+void tst_PictureViewer::saveWhereTheFolderForbidsNewFiles_data() {
+  QTest::addColumn<bool>("folderWritable");
+  QTest::addColumn<bool>("byRoot");   // root saves a file of the user "nobody"; else "nobody" does
+  QTest::addColumn<quint64>("room");  // bytes a file may grow to; 0: no limit
+  QTest::addColumn<bool>("saved");
+  // Where a new file may stand, it replaces the old one whole: the picture's other names
+  // (hard links) keep the old picture. Where not, the file itself is rewritten: all its names
+  // show the new one.
+  QTest::newRow("a writable folder: a new file replaces it") << true << false << quint64(0) << true;
+  QTest::newRow("a writable folder, saved by root: the new file stays the user's") << true << true << quint64(0) << true;
+  QTest::newRow("a read-only folder: the file is rewritten in place") << false << false << quint64(0) << true;
+  QTest::newRow("a read-only folder on a full disk: the file stays") << false << false << quint64(4096) << false;
+}
+
+void tst_PictureViewer::saveWhereTheFolderForbidsNewFiles() {
+  QFETCH(bool, folderWritable);
+  QFETCH(bool, byRoot);
+  QFETCH(quint64, room);
+  QFETCH(bool, saved);
+  if (byRoot && geteuid() != 0) QSKIP("only root may give a file to another user");
+  const QString folder = path(u"pictures"_s);
+  QDir().mkpath(folder);
+  const QString target = folder + u"/old.bmp"_s, otherName = folder + u"/same.bmp"_s;
+  const QByteArray older = encoded(pattern(30, 30), "bmp");
+  writeFile(target, older);
+  QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(otherName).constData()) == 0);
+  // Anyone may write the file; the folder lets nobody add to it, or everybody.
+  ::chmod(QFile::encodeName(target).constData(), 0666);
+  if (byRoot) QVERIFY(::chown(QFile::encodeName(target).constData(), 65534, 65534) == 0);
+  ::chmod(QFile::encodeName(folder).constData(), folderWritable ? 0777 : 0555);
+  letOthersIn({dir_->path()});
+  struct stat before {};
+  ::stat(QFile::encodeName(target).constData(), &before);
+  const QImage image = pattern(200, 150);  // 90 KB: more than the room
+  viewer_->show();
+  openThroughMenu(*viewer_, fixture(u"shown.bmp"_s, encoded(image, "bmp")));
+  testsupport::BoxSeen seen;
+  testsupport::answerNextMessageBox(seen);
+  {
+    std::optional<AsOrdinaryUser> user;
+    if (!byRoot) user.emplace();
+    std::optional<FileSizeLimit> limit;
+    if (room) limit.emplace(room);
+    saveThroughMenu(*viewer_, target);
+  }
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
+  QCOMPARE(seen.shown, !saved);
+  QByteArray format;
+  if (saved) QVERIFY(samePixels(readBitmap(target, &format), image));
+  else QCOMPARE(readFile(target), older);
+  const bool replaced = saved && folderWritable;
+  QCOMPARE(readFile(otherName), replaced || !saved ? older : readFile(target));
+  struct stat after {};
+  ::stat(QFile::encodeName(target).constData(), &after);
+  QCOMPARE(after.st_ino == before.st_ino, !replaced);
+  if (byRoot || !replaced) {
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+  }
+  QCOMPARE(after.st_mode, before.st_mode);
+  QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{u"old.bmp"_s, u"same.bmp"_s}));
+}
+
+void tst_PictureViewer::pictureNamedForAScreenIsDrawnAtItsOwnSize() {
+  // Qt reads "@2x" in a name as a picture for a screen of twice the density.
+  const QImage image = pattern(60, 40);
+  const QString file = fixture(u"icon@2x.png"_s, encoded(image, "png"));
+  viewer_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(viewer_->frame()));
+  openThroughMenu(*viewer_, file);
+  QCOMPARE(viewer_->frame()->windowTitle(), u" "_s + file);
+  QCOMPARE(viewer_->picImage->picture().devicePixelRatio(), 1.0);
+  // Inside the one-pixel border, pixel (x, y) shows at (x + 1, y + 1), up to the last one.
+  const QImage seen = viewer_->picImage->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (const QPoint p : {QPoint(0, 0), QPoint(59, 0), QPoint(0, 39), QPoint(59, 39), QPoint(30, 20)})
+    QCOMPARE(seen.pixel(p + QPoint(1, 1)), image.pixel(p));
+}
+
+void tst_PictureViewer::greyJpegWithinTheLimitOpens() {
+  // 289 megapixels of one byte each: within the limit, though Qt's own guard reckons four.
+  const QString file = fixture(u"grey.jpg"_s, flatGreyJpeg(17000, 17000));
+  viewer_->show();
+  testsupport::BoxSeen seen;
+  testsupport::answerNextMessageBox(seen);
+  openThroughMenu(*viewer_, file);
+  QVERIFY2(!seen.shown, qPrintable(seen.text));
+  QCOMPARE(viewer_->frame()->windowTitle(), u" "_s + file);
+  QCOMPARE(viewer_->picImage->picture().size(), QSize(17000, 17000));
+  QCOMPARE(viewer_->picImage->picture().pixelColor(16999, 16999), QColor(128, 128, 128));
 }
 
 void tst_PictureViewer::pictureIsCutOffAndTheBoxFillsTheClientArea() {

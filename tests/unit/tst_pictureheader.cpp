@@ -1,0 +1,89 @@
+// What picture headers say about the memory their decoding takes.
+
+#include "tests/support/ImageFixtures.h"
+#include "toolkit/PictureHeader.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using toolkit::PictureDemand;
+using namespace Qt::StringLiterals;
+
+class tst_PictureHeader : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void demands_data();
+  void demands();
+  void headersThatSayNothing_data();
+  void headersThatSayNothing();
+};
+
+namespace {
+std::optional<PictureDemand> demandOf(QByteArray bytes) {
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  const std::optional<PictureDemand> demand = toolkit::headerDemand(buffer);
+  if (buffer.pos() != 0) qFatal("the header reading moved the device");
+  return demand;
+}
+}  // namespace
+
+void tst_PictureHeader::demands_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<qint64>("pictureBytes");
+  QTest::addColumn<qint64>("workingBytes");
+  QTest::newRow("bitmap: four bytes a pixel") << testsupport::bitmapHeaderOnly(60000, 60000) << QSize(60000, 60000)
+                                              << qint64(60000) * 60000 * 4 << qint64(0);
+  QTest::newRow("bitmap stored top-down") << testsupport::bitmapHeaderOnly(300, -200) << QSize(300, 200)
+                                          << qint64(300 * 200 * 4) << qint64(0);
+  QTest::newRow("GIF: its whole screen, not its small frame")
+      << testsupport::gifWithScreen(20000, 15000) << QSize(20000, 15000) << qint64(20000) * 15000 * 4 << qint64(0);
+  QTest::newRow("grey JPEG in one scan: one byte a pixel, nothing beside")
+      << testsupport::jpegHeaderOnly(30000, 30000, false, false) << QSize(30000, 30000) << qint64(30000) * 30000
+      << qint64(0);
+  QTest::newRow("colour JPEG in one scan: four bytes a pixel, nothing beside")
+      << testsupport::jpegHeaderOnly(6000, 4000, true, false) << QSize(6000, 4000) << qint64(6000) * 4000 * 4
+      << qint64(0);
+  // 64 coefficients of two bytes for every 8 x 8 block of every component.
+  QTest::newRow("progressive grey JPEG: two bytes a pixel beside")
+      << testsupport::jpegHeaderOnly(16000, 16000, false, true) << QSize(16000, 16000) << qint64(16000) * 16000
+      << qint64(16000) * 16000 * 2;
+  QTest::newRow("progressive colour JPEG at 4:2:0: three bytes a pixel beside")
+      << testsupport::jpegHeaderOnly(12000, 12000, true, true) << QSize(12000, 12000) << qint64(12000) * 12000 * 4
+      << qint64(12000) * 12000 * 3;
+  QTest::newRow("JPEG whose frame follows a photo's tags") << testsupport::withOrientation6(testsupport::jpegHeaderOnly(64, 48, true, false))
+                                                << QSize(64, 48) << qint64(64 * 48 * 4) << qint64(0);
+}
+
+void tst_PictureHeader::demands() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QSize, size);
+  QFETCH(qint64, pictureBytes);
+  QFETCH(qint64, workingBytes);
+  const std::optional<PictureDemand> demand = demandOf(bytes);
+  QVERIFY(demand);
+  QCOMPARE(demand->size, size);
+  QCOMPARE(demand->pictureBytes(), pictureBytes);
+  QCOMPARE(demand->workingBytes, workingBytes);
+}
+
+void tst_PictureHeader::headersThatSayNothing_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("a PNG: Qt's reader tells its size") << testsupport::pngHeaderOnly(100, 100);
+  QTest::newRow("text") << QByteArray("just some text");
+  QTest::newRow("nothing") << QByteArray();
+  QTest::newRow("a bitmap cut inside its header") << testsupport::bitmapHeaderOnly(100, 100).left(20);
+  QTest::newRow("a JPEG cut before its frame") << testsupport::jpegHeaderOnly(64, 48, true, false).left(10);
+  QTest::newRow("a JPEG segment that says it is shorter than its length")
+      << QByteArray::fromHex("ffd8ffe00001ffc0");
+  QTest::newRow("a JPEG frame of no components") << QByteArray::fromHex("ffd8ffc0000808003000400000ffda0002");
+}
+
+void tst_PictureHeader::headersThatSayNothing() {
+  QFETCH(QByteArray, bytes);
+  QVERIFY(!demandOf(bytes));
+}
+
+QTEST_GUILESS_MAIN(tst_PictureHeader)
+#include "tst_pictureheader.moc"

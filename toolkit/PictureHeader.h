@@ -1,0 +1,28 @@
+#pragma once
+// What a picture file's header says about the memory its decoding takes, for the formats
+// where Qt's reader cannot say it, or says less than the decoder will take: a bitmap's size
+// (beyond what Qt reads), a GIF's whole screen, a JPEG's buffers for a picture sent in
+// several scans. Reads headers only; decodes nothing; knows nothing of windows.
+
+#include <QSize>
+#include <QtGlobal>
+#include <optional>
+
+class QIODevice;
+
+namespace toolkit {
+
+struct PictureDemand {
+  QSize size;                // of the picture as decoded (for a GIF, its screen)
+  int bytesPerPixel = 4;     // of the decoded picture
+  qint64 workingBytes = 0;   // what the decoder holds beside the picture
+
+  qint64 pictureBytes() const { return qint64(size.width()) * size.height() * bytesPerPixel; }
+  qint64 totalBytes() const { return pictureBytes() + workingBytes; }
+};
+
+// From the header at the device's start (its position is kept); nothing for other formats,
+// or a header that does not say.
+std::optional<PictureDemand> headerDemand(QIODevice &device);
+
+}  // namespace toolkit
