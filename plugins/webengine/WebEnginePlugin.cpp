@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
@@ -26,14 +27,23 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <algorithm>
+#include <iterator>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Chromium's longest address (url::kMaxURLChars).
+constexpr qsizetype MaxAddressLength = 2 * 1024 * 1024;
 
 class View;
 
@@ -42,6 +52,36 @@ std::vector<View *> &liveViews() {
   static std::vector<View *> views;
   return views;
 }
+
+// What a local page may load of the files beside it: pictures, style sheets, fonts, media
+// and scripts from its own folder and below. Nothing else of local files, so that no page can
+// read what the user keeps there: no frames (a page reads its frames), no requests by script.
+// (The engine's own switch for this, LocalContentCanAccessFileUrls, refuses a page even its
+// own pictures.)
+class LocalFiles : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+  void interceptRequest(QWebEngineUrlRequestInfo &request) override {
+    if (!request.requestUrl().isLocalFile() ||
+        request.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+      return;
+    request.block(!mayLoad(request.firstPartyUrl(), request.requestUrl(), request.resourceType()));
+  }
+
+ private:
+  static bool mayLoad(const QUrl &page, const QUrl &file, QWebEngineUrlRequestInfo::ResourceType type) {
+    using Info = QWebEngineUrlRequestInfo;
+    static const Info::ResourceType Shown[] = {Info::ResourceTypeImage, Info::ResourceTypeStylesheet,
+                                               Info::ResourceTypeFontResource, Info::ResourceTypeMedia,
+                                               Info::ResourceTypeScript, Info::ResourceTypeFavicon};
+    if (!page.isLocalFile() || std::find(std::begin(Shown), std::end(Shown), type) == std::end(Shown)) return false;
+    // By the files' real places: a link in the folder may point anywhere.
+    const QString folder = QFileInfo(QFileInfo(page.toLocalFile()).absolutePath()).canonicalFilePath();
+    const QString wanted = QFileInfo(file.toLocalFile()).canonicalFilePath();
+    return !folder.isEmpty() && wanted.startsWith(folder + u'/');
+  }
+};
 
 // A page of ours. Its frames report their finished documents through the console, from a
 // script world the page's own scripts cannot reach; the token keeps the page from posing as
@@ -59,9 +99,7 @@ class Page : public QWebEnginePage {
   void javaScriptAlert(const QUrl &origin, const QString &message) override {
     scriptBox(origin, message, QMessageBox::Ok);
   }
-  bool javaScriptConfirm(const QUrl &origin, const QString &message) override {
-    return scriptBox(origin, message, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-  }
+  bool javaScriptConfirm(const QUrl &origin, const QString &message) override;
   bool javaScriptPrompt(const QUrl &origin, const QString &message, const QString &proposal,
                         QString *answer) override {
     bool ok = false;
@@ -104,6 +142,11 @@ class View : public toolkit::WebEngineView {
        QWidget *parent)
       : WebEngineView(parent), host_(host), view_(new PageView(parent)) {
     page_ = new Page(profile, *this, frameToken, view_);
+    QWebEngineSettings *settings = page_->settings();
+    // New windows only from the user's click or key, as in browsers: a script on its own
+    // could open them without end.
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    page_->setUrlRequestInterceptor(new LocalFiles(page_));
     view_->setPage(page_);
     connect(page_, &QWebEnginePage::loadingChanged, this, &View::onLoadingChanged);
     connect(page_, &QWebEnginePage::urlChanged, this, &View::onUrlChanged);
@@ -125,6 +168,8 @@ class View : public toolkit::WebEngineView {
   QWebEnginePage *page() const { return page_; }
 
   void load(const QUrl &address) override {
+    // The engine drops a longer address without a word: nothing would ever end the wait.
+    if (address.toEncoded().size() > MaxAddressLength) return;
     pending_ = true;
     page_->load(address);
   }
@@ -142,6 +187,11 @@ class View : public toolkit::WebEngineView {
   QUrl url() const override { return page_->url(); }
 
   void frameCompleted(const QUrl &address) { host_.navigationCompleted(address); }
+
+  // The user kept the page when it asked whether to leave it: the load asked for never starts.
+  void leavingRefused() {
+    if (!loading_) pending_ = false;
+  }
 
   void download(QWebEngineDownloadRequest *request) {
     const QPointer<View> self(this);
@@ -173,23 +223,32 @@ class View : public toolkit::WebEngineView {
     switch (info.status()) {
       case QWebEngineLoadingInfo::LoadStartedStatus:
         loading_ = true;
+        committed_ = false;
         return;
       case QWebEngineLoadingInfo::LoadSucceededStatus:
       case QWebEngineLoadingInfo::LoadFailedStatus:  // an error page is a page reached too
         loading_ = pending_ = false;
-        host_.navigationCompleted(page_->url());
+        // Reported when it arrived; else (the same address again) now.
+        if (!std::exchange(committed_, false)) host_.navigationCompleted(page_->url());
         host_.downloadCompleted();
         return;
       case QWebEngineLoadingInfo::LoadStoppedStatus:
         loading_ = pending_ = false;
+        committed_ = false;
         host_.downloadCompleted();
         return;
     }
   }
 
-  // An address change outside a load is a move within the document (an anchor, history.pushState).
+  // During a load, the address changes when the new page arrives: it is shown, though its
+  // pictures may still be on their way (or never come). Reported once its title is in too.
+  // Outside a load it is a move within the document (an anchor, history.pushState).
   void onUrlChanged(const QUrl &address) {
-    if (loading_) return;
+    if (loading_) {
+      committed_ = true;
+      QTimer::singleShot(0, this, [this] { host_.navigationCompleted(page_->url()); });
+      return;
+    }
     pending_ = false;
     host_.navigationCompleted(address);
   }
@@ -206,8 +265,18 @@ class View : public toolkit::WebEngineView {
   Page *page_ = nullptr;
   bool pending_ = false;
   bool loading_ = false;
+  bool committed_ = false;  // the page of the load under way has arrived
   int downloads_ = 0;
 };
+
+bool Page::javaScriptConfirm(const QUrl &origin, const QString &message) {
+  const bool ok = scriptBox(origin, message, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  // The engine asks its "leave this page?" through here, in its own words.
+  static const QString LeaveQuestion = QCoreApplication::translate(
+      "QWebEnginePage", "Are you sure you want to leave this page? Changes that you made may not be saved.");
+  if (!ok && message == LeaveQuestion) view_.leavingRefused();
+  return ok;
+}
 
 void Page::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                     int line, const QString &source) {

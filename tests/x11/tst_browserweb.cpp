@@ -28,6 +28,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -154,6 +155,13 @@ class PageServer : public QObject {
     else if (path == u"/right"_s) body = "<title>Right</title><p>right</p>";
     else if (path == u"/secret"_s) body = "<title>Secret</title><p>secret</p>";
     else if (path == u"/alert"_s) body = "<title>Alert</title><script>alert('<b>1 &lt; 2</b>')</script>";
+    else if (path == u"/popups"_s)
+      body = "<title>Popups</title><script>let n = 0; setInterval(() => { const w = window.open('/one'); "
+             "document.title = 'tried ' + ++n + (w ? ' opened' : ' blocked'); }, 100);</script>";
+    else if (path == u"/leave"_s)
+      body = wholePage("Leave", "<div id=hit>stay</div><script>window.onbeforeunload = e => { e.preventDefault(); "
+                                "e.returnValue = ''; };</script>");
+    else if (path == u"/heldimage"_s) body = "<title>Held image</title><p>text</p><img src='/slowimage'>";
     else if (path == u"/counter"_s) body = "<title>Count " + QByteArray::number(++counter_) + "</title>";
     else if (path == u"/frames"_s)
       body = "<html><head><title>Frames</title></head>"
@@ -216,6 +224,11 @@ class tst_BrowserWeb : public QObject {
   void pageMenuOffersWindowsNotTabs_data();
   void pageMenuOffersWindowsNotTabs();
   void scriptDialogsShowThePageTextPlainly();
+  void scriptsAloneOpenNoWindows();
+  void localPageReadsNoOtherFile();
+  void loadsThatNeverStartEndTheBusyCaption_data();
+  void loadsThatNeverStartEndTheBusyCaption();
+  void arrivedPageIsListedThoughItsPicturesNeverCome();
 
  private:
   // Waits until the window's own load has ended and the caption shows the page's name.
@@ -291,9 +304,9 @@ void tst_BrowserWeb::framesetListsOnlyTheTopPage() {
           [&completed](const QString &address) { completed << address; });
   browser.enterAddress(server_.url(u"/frames"_s));
   waitForPage(browser, u"Frames"_s);
-  // Each frame completed on its own, and the page last.
+  // The page completed when it arrived, each frame when its own did.
   QTRY_COMPARE(completed.size(), 3);
-  QCOMPARE(completed.last(), server_.url(u"/frames"_s));
+  QCOMPARE(completed.first(), server_.url(u"/frames"_s));
   QVERIFY(completed.contains(server_.url(u"/left"_s)));
   QVERIFY(completed.contains(server_.url(u"/right"_s)));
   QCOMPARE(browser.list(), QStringList{server_.url(u"/frames"_s)});
@@ -501,6 +514,98 @@ void tst_BrowserWeb::scriptDialogsShowThePageTextPlainly() {
   QCOMPARE(text, u"<b>1 &lt; 2</b>"_s);
   QCOMPARE(format, Qt::PlainText);
   waitForPage(browser, u"Alert"_s);
+}
+
+void tst_BrowserWeb::scriptsAloneOpenNoWindows() {
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/popups"_s));
+  // The page tries every 100 ms and says how it went.
+  QTRY_VERIFY_WITH_TIMEOUT(browser->brwWebBrowser->LocationName().startsWith(u"tried 5 "_s), LoadTimeout);
+  QCOMPARE(browser->brwWebBrowser->LocationName(), u"tried 5 blocked"_s);
+  QCOMPARE(toolkit::Forms().size(), 1);
+}
+
+void tst_BrowserWeb::localPageReadsNoOtherFile() {
+  QTemporaryDir site, elsewhere;
+  testsupport::writeFile(elsewhere.filePath(u"secret.txt"_s), "the secret");
+  QDir(site.path()).mkdir(u"pictures"_s);
+  QVERIFY(QImage(60, 40, QImage::Format_RGB32).save(site.filePath(u"own.png"_s)));
+  QVERIFY(QImage(30, 20, QImage::Format_RGB32).save(site.filePath(u"pictures/below.png"_s)));
+  QVERIFY(QImage(10, 10, QImage::Format_RGB32).save(elsewhere.filePath(u"other.png"_s)));
+  QVERIFY(QFile::link(elsewhere.filePath(u"other.png"_s), site.filePath(u"linked.png"_s)));
+  testsupport::writeFile(site.filePath(u"style.css"_s), "body { color: rgb(1, 2, 3); }");
+  const QByteArray secret = QUrl::fromLocalFile(elsewhere.filePath(u"secret.txt"_s)).toEncoded();
+  const QByteArray other = QUrl::fromLocalFile(elsewhere.filePath(u"other.png"_s)).toEncoded();
+  testsupport::writeFile(
+      site.filePath(u"page.html"_s),
+      "<title>Local</title><link rel=stylesheet href=style.css><img src=own.png><img src=pictures/below.png>"
+      "<img src='" + other + "'><img src=linked.png><iframe id=other src='" + secret + "'></iframe><script>"
+      "window.onload = () => {"
+      "  let read = 'frame blocked';"
+      "  try { read = 'frame ' + document.getElementById('other').contentDocument.body.textContent; } catch (e) {}"
+      "  const say = fetched => { document.title = ["
+      "    'pictures ' + Array.from(document.images, i => i.naturalWidth).join(' '),"
+      "    'style ' + getComputedStyle(document.body).color, read, fetched].join(' | '); };"
+      "  fetch('" + secret + "').then(r => r.text()).then(t => say('fetched ' + t), () => say('fetch blocked'));"
+      "};</script>");
+  const BrowserDriver browser = BrowserDriver::open(QUrl::fromLocalFile(site.filePath(u"page.html"_s)).toString());
+  QTRY_VERIFY_WITH_TIMEOUT(browser->brwWebBrowser->LocationName().contains(u" | "_s), LoadTimeout);
+  // Its own pictures (beside it and below) and style sheet; nothing from elsewhere, by a link neither.
+  QCOMPARE(browser->brwWebBrowser->LocationName(),
+           u"pictures 60 30 0 0 | style rgb(1, 2, 3) | frame blocked | fetch blocked"_s);
+}
+
+void tst_BrowserWeb::loadsThatNeverStartEndTheBusyCaption_data() {
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<QString>("pageTitle");
+  QTest::addColumn<QString>("address");  // entered while the page shows
+  QTest::addColumn<bool>("leaveRefused");
+  QTest::newRow("the user keeps a page that asks before it is left")
+      << u"/leave"_s << u"Leave"_s << server_.url(u"/one"_s) << true;
+  QTest::newRow("an address longer than the engine takes")
+      << u"/titled"_s << u"Titled page"_s << server_.url(u"/titled?q="_s) + QString(2200000, u'x') << false;
+  QTest::newRow("a move within the page, twice to the same place")
+      << u"/one"_s << u"Page one"_s << server_.url(u"/one#end"_s) << false;
+}
+
+void tst_BrowserWeb::loadsThatNeverStartEndTheBusyCaption() {
+  QFETCH(QString, page);
+  QFETCH(QString, pageTitle);
+  QFETCH(QString, address);
+  QFETCH(bool, leaveRefused);
+  const BrowserDriver browser = BrowserDriver::open(server_.url(page));
+  waitForPage(browser, pageTitle);
+  QVERIFY(QTest::qWaitForWindowExposed(browser->frame()));
+  QWidget *input = nullptr;
+  QTRY_VERIFY((input = pageInput(browser)));
+  // A page may ask before it is left only once the user has done something in it.
+  QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
+  for (int time = 0; time < 2; ++time) {
+    testsupport::BoxSeen seen;
+    if (leaveRefused) testsupport::answerNextMessageBox(seen, QMessageBox::Cancel);
+    browser.addressBox()->setEditText(address);
+    browser.pressEnter();
+    waitForPage(browser, pageTitle);
+    QVERIFY(!browser->brwWebBrowser->Busy());
+    QCOMPARE(seen.shown, leaveRefused);
+  }
+  if (leaveRefused) QCOMPARE(browser.list(), QStringList{server_.url(page)});
+}
+
+void tst_BrowserWeb::arrivedPageIsListedThoughItsPicturesNeverCome() {
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
+  waitForPage(browser, u"Titled page"_s);
+  server_.hold(u"/slowimage"_s);
+  browser.enterAddress(server_.url(u"/heldimage"_s));
+  QTRY_COMPARE_WITH_TIMEOUT(browser.list(), (QStringList{server_.url(u"/heldimage"_s), server_.url(u"/titled"_s)}),
+                            LoadTimeout);
+  QCOMPARE(browser.addressBox()->currentText(), server_.url(u"/heldimage"_s));
+  // Still loading its picture.
+  QVERIFY(browser->brwWebBrowser->Busy());
+  QTRY_COMPARE(browser.caption(), BrowserDriver::LayoutCaption);
+  browser.clickButton(BrowserDriver::Stop);
+  QCOMPARE(browser.caption(), u"Held image"_s);
+  QTRY_VERIFY_WITH_TIMEOUT(!browser->brwWebBrowser->Busy(), LoadTimeout);
+  QCOMPARE(browser.list(), (QStringList{server_.url(u"/heldimage"_s), server_.url(u"/titled"_s)}));
 }
 
 int main(int argc, char **argv) {
