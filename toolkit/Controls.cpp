@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <limits>
 
 namespace toolkit {
 
@@ -195,6 +196,9 @@ ComboBox::ComboBox(Window &window, const Row &row, QWidget *parent)
   // Qt also reports an edit that ends (Enter, the focus leaving) on a text equal to an entry
   // as an activation; that is no pick from the list. Our handlers bracket the combo box's.
   auto *edit = new QLineEdit(combo_);
+  // A combo box's text has no limit of its own; QLineEdit's 32767 would cut a long address
+  // into another one.
+  edit->setMaxLength(std::numeric_limits<int>::max());
   connect(edit, &QLineEdit::editingFinished, this, [this] { editEnding_ = true; });
   combo_->setLineEdit(edit);
   connect(edit, &QLineEdit::editingFinished, this, [this] { editEnding_ = false; });

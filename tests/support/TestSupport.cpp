@@ -74,18 +74,18 @@ QWidget *waitForWindow(const QString &title, int timeoutMs) {
   return found;
 }
 
-void answerNextMessageBox(BoxSeen &seen) {
+void answerNextMessageBox(BoxSeen &seen, QMessageBox::StandardButton answer) {
   auto *poll = new QTimer(qApp);
   seen.watcher = poll;
   poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen] {
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, answer] {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     seen.shown = true;
     seen.text = box->text();
     seen.title = box->windowTitle();
     poll->deleteLater();
-    box->button(QMessageBox::Ok)->click();
+    box->button(answer)->click();
   });
   poll->start();
 }

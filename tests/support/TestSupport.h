@@ -3,6 +3,7 @@
 // waiting for windows and boxes by condition (never by fixed sleeps).
 
 #include <QList>
+#include <QMessageBox>
 #include <QMetaType>
 #include <QPointer>
 #include <QString>
@@ -52,8 +53,9 @@ struct BoxSeen {
   BoxSeen &operator=(const BoxSeen &) = delete;
   ~BoxSeen() { delete watcher.data(); }
 };
-// Arms a watcher that answers the next message box as soon as it appears.
-void answerNextMessageBox(BoxSeen &seen);
+// Arms a watcher that answers the next message box as soon as it appears, with its OK button
+// or the one given.
+void answerNextMessageBox(BoxSeen &seen, QMessageBox::StandardButton answer = QMessageBox::Ok);
 
 // Something at a path that cannot be read as a file, and the reason the program then gives.
 struct Unreadable {

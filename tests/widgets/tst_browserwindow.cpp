@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QClipboard>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -48,6 +49,15 @@ Step enter() {
 // The number pad's Enter, as X delivers it.
 Step keypadEnter() {
   return [](Session &s) { QTest::keyClick(s.browser.addressBox(), Qt::Key_Enter, Qt::KeypadModifier); };
+}
+// Replaces the box's text with a pasted one.
+Step paste(const QString &text) {
+  return [text](Session &s) {
+    QApplication::clipboard()->setText(text);
+    s.browser.addressBox()->setFocus();
+    QTest::keyClick(s.browser.addressBox(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(s.browser.addressBox(), Qt::Key_V, Qt::ControlModifier);
+  };
 }
 Step key(const QString &keys) {
   return [keys](Session &s) { QTest::keyClicks(s.browser.addressBox(), keys); };
@@ -275,6 +285,10 @@ void tst_BrowserWindow::history_data() {
       << QStringList{a, b, a};
   QTest::newRow("leaving the box on a listed address starts nothing")
       << a << Steps{finish(), type(b), enter(), finish(), type(a), leave()} << QStringList{b, a} << QStringList{a, b};
+  const QString longAddress = at("/search?q=") + QString(40000, u'x');
+  QTest::newRow("a long address is loaded and listed whole")
+      << a << Steps{finish(), paste(longAddress), shows(longAddress), enter(), finish(), shows(longAddress)}
+      << QStringList{longAddress, a} << QStringList{a, longAddress};
   QTest::newRow("an address without scheme is completed by the control")
       << a << Steps{finish(), type(u"127.0.0.1/x"_s), enter(), shows(u"127.0.0.1/x"_s), finish()}
       << QStringList{at("/x"), a} << QStringList{a, at("/x")};
