@@ -8,6 +8,7 @@
 #include "toolkit/Window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
@@ -56,6 +57,20 @@ void Main() {
 
 void WarmUpWebEngine() {
   if (texts::Config::current().warmUp()) toolkit::WebEngineLoader::warmUpWhenIdle();
+}
+
+void CloseProgram() {
+  if (toolkit::Program::hasEnded() || toolkit::Forms().isEmpty()) return;
+  // As a person would before reaching the close box; the windows close once the handlers
+  // that showed those dialogs have come back.
+  bool answered = false;
+  for (QWidget *widget : QApplication::topLevelWidgets())
+    if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible()) {
+      dialog->reject();
+      answered = true;
+    }
+  if (answered) return QTimer::singleShot(0, qApp, &CloseProgram);
+  toolkit::Forms().first()->unload();
 }
 
 void Shutdown() {

@@ -24,6 +24,11 @@ void WarmUpWebEngine();
 // The launcher window that Main opened, for the rest of the run.
 extern std::unique_ptr<frmMain> MainFormInstance;
 
+// Ends the program as its close box does (a signal or the session asks): the launcher's
+// Unload unloads the other windows and writes the placement; before the launcher exists,
+// the sign-in window closes. Open dialogs are answered with their cancel first.
+void CloseProgram();
+
 // Destroys the windows before the application object goes (the web engine needs this order),
 // after the web engine's loading if it was under way.
 void Shutdown();

@@ -1,5 +1,6 @@
 #include "app/Module1.h"
 #include "toolkit/Program.h"
+#include "toolkit/QuitRequests.h"
 #include "toolkit/WindowSystem.h"
 
 #include <QApplication>
@@ -16,6 +17,9 @@ int main(int argc, char *argv[]) {
   arguments.push_back(nullptr);
   QApplication app(count, arguments.data());
   Module1::Prepare();
+  // Logging out, `kill` or Ctrl+C end the program as its close box does.
+  toolkit::QuitRequests quitRequests;
+  QObject::connect(&quitRequests, &toolkit::QuitRequests::requested, &app, &Module1::CloseProgram);
   Module1::Main();
   const int code = toolkit::Program::runEventLoop();
   Module1::Shutdown();

@@ -1,12 +1,14 @@
 // The launcher: its placement round trip, its shutdown walk and its six commands.
 
 #include "texts/Config.h"
+#include "app/Module1.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/Failure.h"
 #include "toolkit/Program.h"
 #include "toolkit/ProgramStarter.h"
+#include "toolkit/QuitRequests.h"
 #include "toolkit/SettingsStore.h"
 #include "toolkit/WebBrowser.h"
 #include "toolkit/WebBrowserScripted.h"
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <csignal>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -61,9 +64,13 @@ class RecordingStarter : public toolkit::ProgramStarter {
   bool fail_;
 };
 
+// How the world outside asks the program to end.
+using Request = std::function<void()>;
+
 }  // namespace
 
 Q_DECLARE_METATYPE(toolkit::WindowState)
+Q_DECLARE_METATYPE(Request)
 
 class tst_Launcher : public QObject {
   Q_OBJECT
@@ -85,6 +92,8 @@ class tst_Launcher : public QObject {
   void fullDiskKeepsTheOldStoreAndSaysSo();
   void unparseableStoreGetsAllFourQuietly_data();
   void unparseableStoreGetsAllFourQuietly();
+  void requestsFromOutsideEndAsTheCloseBoxDoes_data();
+  void requestsFromOutsideEndAsTheCloseBoxDoes();
   void calculatorStartsThroughTheStarter_data();
   void calculatorStartsThroughTheStarter();
   void focusedButtonIsPressedByTheKeyboard_data();
@@ -296,6 +305,34 @@ void tst_Launcher::unparseableStoreGetsAllFourQuietly() {
   launcher_->frame()->close();
   QVERIFY(!launcher_->isLoaded());
   QVERIFY(!seen.shown);
+  QCOMPARE(storedPlacement(), expected);
+}
+
+void tst_Launcher::requestsFromOutsideEndAsTheCloseBoxDoes_data() {
+  QTest::addColumn<Request>("request");
+  QTest::newRow("SIGTERM") << Request([] { std::raise(SIGTERM); });
+  QTest::newRow("SIGINT") << Request([] { std::raise(SIGINT); });
+  // What Qt does when the session manager ends the session.
+  QTest::newRow("the session's quit") << Request([] {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+  });
+}
+
+void tst_Launcher::requestsFromOutsideEndAsTheCloseBoxDoes() {
+  QFETCH(Request, request);
+  toolkit::QuitRequests requests;
+  connect(&requests, &toolkit::QuitRequests::requested, this, &Module1::CloseProgram);
+  launcher_->show();
+  launcher_->frame()->move(123, 45);
+  launcher_->frame()->resize(301, 222);
+  const QStringList expected = placementOf(*launcher_);
+  button(*launcher_, "Command3")->click();
+  QCOMPARE(toolkit::Forms().count(), 2);
+  request();
+  QTRY_VERIFY(!launcher_->isLoaded());
+  QVERIFY(toolkit::Forms().isEmpty());
+  QVERIFY(!toolkit::Program::hasEnded());  // unloaded as by the close box, not ended at once
   QCOMPARE(storedPlacement(), expected);
 }
 
