@@ -1,5 +1,6 @@
 #include "forms/Form3.h"
 
+#include "toolkit/Busy.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Failure.h"
 #include "toolkit/Layout.h"
@@ -52,8 +53,10 @@ void Form3::mnuFile_Click() {
   const int number = step.lastError();
   if (number == err::DialogCancelled) return;
   // A file that is no usable picture leaves the shown picture and the caption as they were.
+  // Decoding a large one takes a while: the windows keep painting meanwhile.
+  const QString file = comdlgFile->fileName();
   try {
-    picImage->setPicture(LoadPicture(comdlgFile->fileName()));
+    picImage->setPicture(runAside([&file] { return LoadPicture(file); }));
   } catch (const Failure &failure) {
     return reportFailure(OpenFailed, failure);
   }
@@ -68,8 +71,10 @@ void Form3::mnuFileSaveAs_Click() {
   step([&] { comdlgFile->ShowSave(); });
   const int number = step.lastError();
   if (number == err::DialogCancelled) return;
+  const QImage picture = picImage->picture();
+  const QString file = comdlgFile->fileName();
   try {
-    SavePicture(picImage->picture(), comdlgFile->fileName());
+    runAside([&picture, &file] { SavePicture(picture, file); });
   } catch (const Failure &failure) {
     reportFailure(SaveFailed, failure);
   }

@@ -2,6 +2,7 @@
 
 #include "texts/Config.h"
 #include "texts/ApplyResourceTexts.h"
+#include "toolkit/Busy.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Layout.h"
 #include "toolkit/System.h"
@@ -76,7 +77,9 @@ void frmLogin::Form_Load() {
 
 void frmLogin::cmdOK_Click() {
   const texts::Config &config = texts::Config::current();
-  if (config.passwordMatches(txtPassword->text())) {
+  const QString typed = txtPassword->text();
+  // The check takes a moment of work: the windows keep painting meanwhile.
+  if (runAside([&config, &typed] { return config.passwordMatches(typed); })) {
     OK = -1;
     hide();
     return;

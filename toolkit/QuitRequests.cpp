@@ -1,5 +1,7 @@
 #include "toolkit/QuitRequests.h"
 
+#include "toolkit/Busy.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QSocketNotifier>
@@ -62,7 +64,10 @@ void QuitRequests::readRequests() {
   char bytes[64];
   bool any = false;
   while (::read(g_pipe[0], bytes, sizeof bytes) > 0) any = true;
-  if (any) Q_EMIT requested();
+  if (!any) return;
+  // Not inside a handler that waits for its work: once it has come back.
+  if (Busy::waiting()) return Busy::afterwards(this, [this] { Q_EMIT requested(); });
+  Q_EMIT requested();
 }
 
 }  // namespace toolkit
