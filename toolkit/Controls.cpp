@@ -1,5 +1,6 @@
 #include "toolkit/Controls.h"
 
+#include "toolkit/Busy.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Failure.h"
 #include "toolkit/Window.h"
@@ -10,10 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 
 namespace toolkit {
@@ -103,6 +107,49 @@ void CommandButton::press() {
 
 // TextBox -------------------------------------------------------------------------------
 
+namespace {
+
+// Pasting much text goes in pieces, the windows painting in between: in one piece (which Qt
+// also builds twice over), 10 MB stop every window for most of a second. Still one step to undo.
+class PlainTextEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  void insertFromMimeData(const QMimeData *source) override {
+    if (!source->hasText() || source->text().size() <= PastePiece) return QPlainTextEdit::insertFromMimeData(source);
+    const QString text = source->text();
+    const Busy busy;
+    QTextCursor cursor = textCursor();
+    for (qsizetype at = 0; at < text.size();) {
+      const qsizetype end = pieceEnd(text, at);
+      if (at == 0) cursor.beginEditBlock();
+      else cursor.joinPreviousEditBlock();
+      cursor.insertText(text.mid(at, end - at));
+      cursor.endEditBlock();
+      at = end;
+      Busy::letWindowsPaint();
+    }
+    setTextCursor(cursor);
+    ensureCursorVisible();
+  }
+
+ private:
+  static constexpr qsizetype PastePiece = 256 * 1024;
+
+  // Behind the last line break of the piece, so that neither a line break nor a character
+  // is cut in two.
+  static qsizetype pieceEnd(const QString &text, qsizetype at) {
+    const qsizetype end = std::min(at + PastePiece, text.size());
+    if (end == text.size()) return end;
+    const qsizetype lineEnd = text.lastIndexOf(u'\n', end - 1);
+    if (lineEnd >= at) return lineEnd + 1;
+    return text.at(end - 1).isHighSurrogate() ? end + 1 : end;
+  }
+};
+
+}  // namespace
+
 TextBox::TextBox(Window &window, const Row &row) : Control(window, row) {}
 
 TextBox::TextBox(Window &window, const Row &row, QWidget *parent, Mode mode) : Control(window, row) {
@@ -111,7 +158,7 @@ TextBox::TextBox(Window &window, const Row &row, QWidget *parent, Mode mode) : C
     line_->setMaxLength(32767);
     connect(line_, &QLineEdit::textChanged, this, &TextBox::Change);
   } else {
-    multi_ = new QPlainTextEdit(parent);
+    multi_ = new PlainTextEdit(parent);
     multi_->setLineWrapMode(QPlainTextEdit::NoWrap);
     multi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     multi_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

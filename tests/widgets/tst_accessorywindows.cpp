@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QClipboard>
+#include <QTextDocument>
+#include <QTextCursor>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -206,6 +209,8 @@ class tst_AccessoryWindows : public QObject {
   void memoKeysNeverClose_data();
   void memoKeysNeverClose();
   void memoScrollsInsteadOfWrapping();
+  void memoTakesALargePasteWhole_data();
+  void memoTakesALargePasteWhole();
   void memoCannotBeResized();
   void memoHintsFitTheirLabels();
   void memoRightClickShowsTheEditingMenu();
@@ -368,6 +373,37 @@ void tst_AccessoryWindows::memoScrollsInsteadOfWrapping() {
   for (int i = 0; i < 60; ++i) QTest::keyClick(box, Qt::Key_Return);
   QVERIFY(box->verticalScrollBar()->maximum() > 0);
   QVERIFY(box->verticalScrollBar()->value() > 0);
+}
+
+void tst_AccessoryWindows::memoTakesALargePasteWhole_data() {
+  QTest::addColumn<QString>("pasted");
+  const QString lines = u"一行 😀 line\r\n"_s.repeated(80000) + u"no line end"_s;
+  QTest::newRow("lines with Windows line ends, characters beyond 16 bits") << lines;
+  QTest::newRow("one line longer than a piece, a character across its end") << u"a"_s + u"😀"_s.repeated(300000);
+  QTest::newRow("a small paste") << u"short\ntext"_s;
+}
+
+void tst_AccessoryWindows::memoTakesALargePasteWhole() {
+  QFETCH(QString, pasted);
+  Form2 &memo = SharedInstance<Form2>();
+  memo.show();
+  QPlainTextEdit *box = memoBox();
+  box->setPlainText(u"before\nafter"_s);
+  QTextCursor cursor = box->textCursor();
+  cursor.setPosition(7);
+  cursor.setPosition(9, QTextCursor::KeepAnchor);  // "af" is replaced
+  box->setTextCursor(cursor);
+  // What the document makes of the text inserted in one go.
+  QTextDocument expected;
+  QTextCursor(&expected).insertText(u"before\n"_s + pasted + u"ter"_s);
+  QApplication::clipboard()->setText(pasted);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(box->toPlainText(), expected.toPlainText());
+  QCOMPARE(box->textCursor().position(), expected.characterCount() - 1 - 3);
+  QVERIFY(!QApplication::overrideCursor());
+  // One step to undo, however it went in.
+  box->undo();
+  QCOMPARE(box->toPlainText(), u"before\nafter"_s);
 }
 
 void tst_AccessoryWindows::memoCannotBeResized() {
