@@ -36,7 +36,12 @@ QuitRequests::QuitRequests() {
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (const int signal : Signals) sigaction(signal, &action, nullptr);
+  // A signal ignored when the program started stays ignored: started in the background of a
+  // shell (or with nohup), the terminal's Ctrl+C is not for it.
+  for (const int signal : Signals) {
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  }
   // The session manager ends the program with a Quit event (QCoreApplication::quit() too):
   // it takes the same road, so that it waits as a signal does.
   QCoreApplication::instance()->installEventFilter(this);
@@ -47,7 +52,10 @@ QuitRequests::~QuitRequests() {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
-  for (const int signal : Signals) sigaction(signal, &action, nullptr);
+  for (const int signal : Signals) {
+    struct sigaction now {};
+    if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == onSignal) sigaction(signal, &action, nullptr);
+  }
   ::close(g_pipe[0]);
   ::close(g_pipe[1]);
   g_pipe[0] = g_pipe[1] = -1;

@@ -13,7 +13,7 @@ namespace toolkit {
 class QuitRequests : public QObject {
   Q_OBJECT
  public:
-  // Catches the signals until destroyed; one at a time.
+  // Catches the signals until destroyed (those not ignored from the start); one at a time.
   QuitRequests();
   ~QuitRequests() override;
 

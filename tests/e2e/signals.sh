@@ -6,6 +6,9 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
+# Started in the background of a script, a program has SIGINT ignored from the start (and
+# then keeps it so); a terminal's program has it as usual.
+BRENLOW_PROGRAM="env --default-signal=INT ${BRENLOW_PROGRAM:-$BUILD/brenlowtool}"
 
 # The store holds the frame "X Y W H" ($1), in twips.
 expect_placement() {

@@ -54,6 +54,7 @@ void tst_Busy::windowsKeepPaintingWhileTheWorkRuns() {
 }
 
 void tst_Busy::aRequestToQuitWaitsUntilTheWorkIsDone() {
+  std::signal(SIGTERM, SIG_DFL);
   toolkit::QuitRequests requests;
   QSignalSpy requested(&requests, &toolkit::QuitRequests::requested);
   // The work asks to quit, then waits while the UI thread goes round its loop a few times:
