@@ -90,6 +90,8 @@ class tst_Launcher : public QObject {
   void unwritableStoreIsToldAndNothingCrashes();
   void fullDiskKeepsTheOldStoreAndSaysSo_data();
   void fullDiskKeepsTheOldStoreAndSaysSo();
+  void realFullDiskWritesAllFourOrSaysSo_data();
+  void realFullDiskWritesAllFourOrSaysSo();
   void unparseableStoreGetsAllFourQuietly_data();
   void unparseableStoreGetsAllFourQuietly();
   void requestsFromOutsideEndAsTheCloseBoxDoes_data();
@@ -284,6 +286,41 @@ void tst_Launcher::fullDiskKeepsTheOldStoreAndSaysSo() {
   QCOMPARE(QDir(QFileInfo(store).path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"brenlowtool.ini"_s});
 }
 
+void tst_Launcher::realFullDiskWritesAllFourOrSaysSo_data() {
+  QTest::addColumn<quint64>("room");
+  QTest::addColumn<bool>("written");
+  QTest::newRow("0 KB free: the old store stays, and the message says why") << quint64(0) << false;
+  QTest::newRow("4 KB free: all four are written") << quint64(4096) << true;
+}
+
+void tst_Launcher::realFullDiskWritesAllFourOrSaysSo() {
+  QFETCH(quint64, room);
+  QFETCH(bool, written);
+  const testsupport::FullDisk disk;
+  if (!disk.isThere()) QSKIP(qPrintable(disk.why()));
+  qputenv("XDG_CONFIG_HOME", disk.path().toLocal8Bit());
+  const QString store = toolkit::settingsFilePath(App);
+  QDir().mkpath(QFileInfo(store).path());
+  const QByteArray before = "[Settings]\nMainLeft=1\nMainTop=2\nMainWidth=3000\nMainHeight=4000\n";
+  testsupport::writeFile(store, before);
+  disk.fill(room);
+  launcher_->show();
+  launcher_->frame()->move(123, 45);
+  launcher_->frame()->resize(301, 222);
+  const QStringList expected = placementOf(*launcher_);
+  testsupport::BoxSeen seen;
+  testsupport::answerNextMessageBox(seen);
+  launcher_->frame()->close();
+  QVERIFY(!launcher_->isLoaded());
+  QCOMPARE(seen.shown, !written);
+  if (written) {
+    QCOMPARE(storedPlacement(), expected);
+  } else {
+    QVERIFY2(seen.text.contains(store) && seen.text.contains(u"空き容量がありません"_s), qPrintable(seen.text));
+    QCOMPARE(testsupport::readFile(store), before);
+  }
+}
+
 void tst_Launcher::unparseableStoreGetsAllFourQuietly_data() {
   QTest::addColumn<QByteArray>("before");
   QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Settings]\nMainLeft=1\nMainTop=2\n");
@@ -321,6 +358,9 @@ void tst_Launcher::requestsFromOutsideEndAsTheCloseBoxDoes_data() {
 
 void tst_Launcher::requestsFromOutsideEndAsTheCloseBoxDoes() {
   QFETCH(Request, request);
+  // As a program started from a terminal has them (a script's background job ignores SIGINT).
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
   toolkit::QuitRequests requests;
   connect(&requests, &toolkit::QuitRequests::requested, this, &Module1::CloseProgram);
   launcher_->show();
