@@ -107,6 +107,11 @@ QList<Unreadable> unreadableEntries() {
   };
 }
 
+void addUnreadableRows() {
+  QTest::addColumn<Unreadable>("entry");
+  for (const Unreadable &entry : unreadableEntries()) QTest::newRow(qPrintable(entry.name)) << entry;
+}
+
 void letOthersIn(const QStringList &folders) {
   for (const QString &folder : folders)
     QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOther | QFile::ExeOther);

@@ -66,6 +66,8 @@ struct Unreadable {
 // A file the user may not read (it needs AsOrdinaryUser below, and folders others may enter),
 // a folder, a link to itself, a link to nothing.
 QList<Unreadable> unreadableEntries();
+// The test's rows: one column "entry", one row for each of them.
+void addUnreadableRows();
 // Lets others into the folders (read and enter), as the user "nobody" must be to meet a file.
 void letOthersIn(const QStringList &folders);
 

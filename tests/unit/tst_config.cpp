@@ -106,11 +106,7 @@ void tst_Config::passwordComparisonIsExact() {
   QCOMPARE(Config::load().passwordMatches(typed), accepted);
 }
 
-void tst_Config::unreadableUserFileLetsNobodyIn_data() {
-  QTest::addColumn<testsupport::Unreadable>("entry");
-  for (const testsupport::Unreadable &entry : testsupport::unreadableEntries())
-    QTest::newRow(qPrintable(entry.name)) << entry;
-}
+void tst_Config::unreadableUserFileLetsNobodyIn_data() { testsupport::addUnreadableRows(); }
 
 void tst_Config::unreadableUserFileLetsNobodyIn() {
   QFETCH(testsupport::Unreadable, entry);

@@ -106,6 +106,12 @@ class tst_Launcher : public QObject {
   void resizingMovesOnlyTheStatusBar();
 
  private:
+  // Puts bytes where the store is kept; its path.
+  static QString writeStore(const QByteArray &bytes);
+  // Moves and resizes the launcher, then closes it by its close box with `seen` watching for
+  // a message; the placement it had.
+  QStringList closeMoved(testsupport::BoxSeen &seen);
+
   toolkit::ScriptedWebEngine engine_;
   std::unique_ptr<testsupport::ScratchHome> home_;
   std::unique_ptr<frmMain> launcher_;
@@ -266,24 +272,35 @@ void tst_Launcher::fullDiskKeepsTheOldStoreAndSaysSo_data() {
 
 void tst_Launcher::fullDiskKeepsTheOldStoreAndSaysSo() {
   QFETCH(quint64, room);
-  const QString store = toolkit::settingsFilePath(App);
-  QDir().mkpath(QFileInfo(store).path());
   const QByteArray before = "[Settings]\nMainLeft=1\nMainTop=2\nMainWidth=3000\nMainHeight=4000\n";
-  testsupport::writeFile(store, before);
-  launcher_->show();
-  launcher_->frame()->move(123, 45);
-  launcher_->frame()->resize(301, 222);
+  const QString store = writeStore(before);
   testsupport::BoxSeen seen;
-  testsupport::answerNextMessageBox(seen);
   {
     const testsupport::FileSizeLimit limit(room);
-    launcher_->frame()->close();
+    closeMoved(seen);
   }
-  QVERIFY(!launcher_->isLoaded());
   QVERIFY(seen.shown);
   QVERIFY2(seen.text.contains(store), qPrintable(seen.text));
   QCOMPARE(testsupport::readFile(store), before);
   QCOMPARE(QDir(QFileInfo(store).path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"brenlowtool.ini"_s});
+}
+
+QString tst_Launcher::writeStore(const QByteArray &bytes) {
+  const QString store = toolkit::settingsFilePath(App);
+  QDir().mkpath(QFileInfo(store).path());
+  testsupport::writeFile(store, bytes);
+  return store;
+}
+
+QStringList tst_Launcher::closeMoved(testsupport::BoxSeen &seen) {
+  launcher_->show();
+  launcher_->frame()->move(123, 45);
+  launcher_->frame()->resize(301, 222);
+  const QStringList placement = placementOf(*launcher_);
+  testsupport::answerNextMessageBox(seen);
+  launcher_->frame()->close();
+  if (launcher_->isLoaded()) qFatal("the launcher stays loaded after its close box");
+  return placement;
 }
 
 void tst_Launcher::realFullDiskWritesAllFourOrSaysSo_data() {
@@ -299,22 +316,14 @@ void tst_Launcher::realFullDiskWritesAllFourOrSaysSo() {
   const testsupport::FullDisk disk;
   if (!disk.isThere()) QSKIP(qPrintable(disk.why()));
   qputenv("XDG_CONFIG_HOME", disk.path().toLocal8Bit());
-  const QString store = toolkit::settingsFilePath(App);
-  QDir().mkpath(QFileInfo(store).path());
   const QByteArray before = "[Settings]\nMainLeft=1\nMainTop=2\nMainWidth=3000\nMainHeight=4000\n";
-  testsupport::writeFile(store, before);
+  const QString store = writeStore(before);
   disk.fill(room);
-  launcher_->show();
-  launcher_->frame()->move(123, 45);
-  launcher_->frame()->resize(301, 222);
-  const QStringList expected = placementOf(*launcher_);
   testsupport::BoxSeen seen;
-  testsupport::answerNextMessageBox(seen);
-  launcher_->frame()->close();
-  QVERIFY(!launcher_->isLoaded());
+  const QStringList placement = closeMoved(seen);
   QCOMPARE(seen.shown, !written);
   if (written) {
-    QCOMPARE(storedPlacement(), expected);
+    QCOMPARE(storedPlacement(), placement);
   } else {
     QVERIFY2(seen.text.contains(store) && seen.text.contains(u"空き容量がありません"_s), qPrintable(seen.text));
     QCOMPARE(testsupport::readFile(store), before);
@@ -330,19 +339,11 @@ void tst_Launcher::unparseableStoreGetsAllFourQuietly_data() {
 
 void tst_Launcher::unparseableStoreGetsAllFourQuietly() {
   QFETCH(QByteArray, before);
-  const QString store = toolkit::settingsFilePath(App);
-  QDir().mkpath(QFileInfo(store).path());
-  testsupport::writeFile(store, before);
-  launcher_->show();
-  launcher_->frame()->move(123, 45);
-  launcher_->frame()->resize(301, 222);
-  const QStringList expected = placementOf(*launcher_);
+  writeStore(before);
   testsupport::BoxSeen seen;
-  testsupport::answerNextMessageBox(seen);
-  launcher_->frame()->close();
-  QVERIFY(!launcher_->isLoaded());
+  const QStringList placement = closeMoved(seen);
   QVERIFY(!seen.shown);
-  QCOMPARE(storedPlacement(), expected);
+  QCOMPARE(storedPlacement(), placement);
 }
 
 void tst_Launcher::requestsFromOutsideEndAsTheCloseBoxDoes_data() {

@@ -50,6 +50,16 @@ void typeInto(QWidget *window, const char *boxName, const QString &text) {
   QTest::keyClicks(edit, text);
 }
 
+// Runs Main while the user tries the shipped password, once, and then closes the window.
+void tryTheShippedPassword(testsupport::BoxSeen &seen) {
+  runMain([&](QWidget *window) {
+    typeInto(window, "txtPassword", u"opensesame"_s);
+    testsupport::answerNextMessageBox(seen);
+    QTest::keyClick(box(window, "txtPassword"), Qt::Key_Return);
+    window->close();
+  });
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Act)
@@ -307,23 +317,14 @@ void tst_SignIn::withoutAUsableHashNobodyGetsIn() {
   home_->writeConfig(config);
   texts::Config::setCurrent(texts::Config::load());
   testsupport::BoxSeen seen;
-  runMain([&](QWidget *window) {
-    typeInto(window, "txtPassword", u"opensesame"_s);
-    testsupport::answerNextMessageBox(seen);
-    QTest::keyClick(box(window, "txtPassword"), Qt::Key_Return);
-    window->close();
-  });
+  tryTheShippedPassword(seen);
   QVERIFY(seen.shown);
   QVERIFY(seen.text.contains(texts::Config::userFilePath()));
   QCOMPARE(seen.title, BoxTitle);
   QVERIFY(!Module1::MainFormInstance);
 }
 
-void tst_SignIn::unreadableConfigurationLetsNobodyIn_data() {
-  QTest::addColumn<testsupport::Unreadable>("entry");
-  for (const testsupport::Unreadable &entry : testsupport::unreadableEntries())
-    QTest::newRow(qPrintable(entry.name)) << entry;
-}
+void tst_SignIn::unreadableConfigurationLetsNobodyIn_data() { testsupport::addUnreadableRows(); }
 
 void tst_SignIn::unreadableConfigurationLetsNobodyIn() {
   QFETCH(testsupport::Unreadable, entry);
@@ -335,14 +336,9 @@ void tst_SignIn::unreadableConfigurationLetsNobodyIn() {
     const testsupport::AsOrdinaryUser user;
     texts::Config::setCurrent(texts::Config::load());
   }
+  // The shipped password, which the user's own file would have replaced.
   testsupport::BoxSeen seen;
-  runMain([&](QWidget *window) {
-    // The shipped password, which the user's own file would have replaced.
-    typeInto(window, "txtPassword", u"opensesame"_s);
-    testsupport::answerNextMessageBox(seen);
-    QTest::keyClick(box(window, "txtPassword"), Qt::Key_Return);
-    window->close();
-  });
+  tryTheShippedPassword(seen);
   QVERIFY(!Module1::MainFormInstance);
   QVERIFY(seen.shown);
   QCOMPARE(seen.title, BoxTitle);
