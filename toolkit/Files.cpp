@@ -190,7 +190,9 @@ void replaceFile(const QString &path, const std::function<QString(QIODevice &)> 
   if (!file.open(QIODevice::WriteOnly)) writeFailed(reasonOf(file, errno));
   if (existed) {
     // Qt carries the permissions over; the owner and group are ours to, where we may.
-    if (::fchown(file.handle(), old.st_uid, old.st_gid) != 0) (void)::fchown(file.handle(), uid_t(-1), old.st_gid);
+    // Else the group alone; else the file stays the user's.
+    [[maybe_unused]] const bool kept = ::fchown(file.handle(), old.st_uid, old.st_gid) == 0 ||
+                                       ::fchown(file.handle(), uid_t(-1), old.st_gid) == 0;
   }
   if (options.permissionsAtMost) {
     const QFileDevice::Permissions allowed =
