@@ -6,6 +6,7 @@
 
 #include <QSize>
 #include <QtGlobal>
+#include <limits>
 #include <optional>
 
 class QIODevice;
@@ -17,8 +18,17 @@ struct PictureDemand {
   int bytesPerPixel = 4;     // of the decoded picture
   qint64 workingBytes = 0;   // what the decoder holds beside the picture
 
-  qint64 pictureBytes() const { return qint64(size.width()) * size.height() * bytesPerPixel; }
-  qint64 totalBytes() const { return pictureBytes() + workingBytes; }
+  // Both stop at the largest qint64: a header may claim sides of two thousand million.
+  qint64 pictureBytes() const {
+    const qint64 pixels = qint64(size.width()) * size.height();
+    return pixels > std::numeric_limits<qint64>::max() / bytesPerPixel ? std::numeric_limits<qint64>::max()
+                                                                         : pixels * bytesPerPixel;
+  }
+  qint64 totalBytes() const {
+    const qint64 picture = pictureBytes();
+    return workingBytes > std::numeric_limits<qint64>::max() - picture ? std::numeric_limits<qint64>::max()
+                                                                        : picture + workingBytes;
+  }
 };
 
 // From the header at the device's start (its position is kept); nothing for other formats,

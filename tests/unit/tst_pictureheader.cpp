@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QTest>
+#include <climits>
+#include <limits>
 
 using toolkit::PictureDemand;
 using namespace Qt::StringLiterals;
@@ -35,6 +37,9 @@ void tst_PictureHeader::demands_data() {
   QTest::addColumn<qint64>("workingBytes");
   QTest::newRow("bitmap: four bytes a pixel") << testsupport::bitmapHeaderOnly(60000, 60000) << QSize(60000, 60000)
                                               << qint64(60000) * 60000 * 4 << qint64(0);
+  QTest::newRow("bitmap claiming the largest sides: its size stops at the largest number")
+      << testsupport::bitmapHeaderOnly(INT_MAX, INT_MAX) << QSize(INT_MAX, INT_MAX)
+      << std::numeric_limits<qint64>::max() << qint64(0);
   QTest::newRow("bitmap stored top-down") << testsupport::bitmapHeaderOnly(300, -200) << QSize(300, 200)
                                           << qint64(300 * 200 * 4) << qint64(0);
   QTest::newRow("GIF: its whole screen, not its small frame")
