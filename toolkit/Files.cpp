@@ -161,8 +161,9 @@ void rewriteInPlace(const QString &path, const std::function<QString(QIODevice &
     ::close(fd);
     writeFailed(systemErrorText(errorNumber));
   };
-  // EOPNOTSUPP: a file system that reserves nothing; the writing below still tells.
-  if (const int reserved = ::posix_fallocate(fd, 0, off_t(bytes.size())); reserved != 0 && reserved != EOPNOTSUPP)
+  // EOPNOTSUPP, EINVAL: a file system that reserves nothing; the writing below still tells.
+  if (const int reserved = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+      reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
     fail(reserved);
   for (qsizetype done = 0; done < bytes.size();) {
     const ssize_t written = ::pwrite(fd, bytes.constData() + done, std::size_t(bytes.size() - done), off_t(done));
