@@ -286,8 +286,13 @@ void Page::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const Q
 
 void View::onNewWindowRequested(QWebEngineNewWindowRequest &request) {
   toolkit::WebEngineView *target = host_.newWindowRequested();
-  for (View *view : liveViews())
-    if (view == target) return request.openIn(view->page());
+  for (View *view : liveViews()) {
+    if (view != target) continue;
+    // Local pages are one origin to the engine: a local page that kept its hold on the window
+    // could read any file the user opens there. Its windows load the address on their own.
+    if (page_->url().isLocalFile()) return view->load(request.requestedUrl());
+    return request.openIn(view->page());
+  }
 }
 
 // What decides whether OpenGL would render in software here; cheap: no GL library is loaded.

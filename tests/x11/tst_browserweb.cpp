@@ -226,6 +226,7 @@ class tst_BrowserWeb : public QObject {
   void scriptDialogsShowThePageTextPlainly();
   void scriptsAloneOpenNoWindows();
   void localPageReadsNoOtherFile();
+  void localPageReadsNoFileThroughAWindowItOpens();
   void loadsThatNeverStartEndTheBusyCaption_data();
   void loadsThatNeverStartEndTheBusyCaption();
   void arrivedPageIsListedThoughItsPicturesNeverCome();
@@ -554,6 +555,43 @@ void tst_BrowserWeb::localPageReadsNoOtherFile() {
            u"pictures 60 30 0 0 | style rgb(1, 2, 3) | frame blocked | fetch blocked"_s);
 }
 
+// Local pages are one origin to the engine: a window a local page opened, on the user's click,
+// to another local file would let the page read that file through its hold on the window.
+void tst_BrowserWeb::localPageReadsNoFileThroughAWindowItOpens() {
+  QTemporaryDir site, elsewhere;
+  testsupport::writeFile(elsewhere.filePath(u"secret.txt"_s), "the secret");
+  const QByteArray secret = QUrl::fromLocalFile(elsewhere.filePath(u"secret.txt"_s)).toEncoded();
+  testsupport::writeFile(
+      site.filePath(u"page.html"_s),
+      "<title>Local</title><body style='height: 100vh'><script>"
+      "document.onclick = () => {"
+      "  const opened = window.open('" + secret + "');"
+      "  let tries = 0;"
+      "  const look = () => {"
+      "    let text = '';"
+      "    try { text = opened.document.body.textContent; } catch (e) {}"
+      "    if (text.includes('the secret')) document.title = 'window read';"
+      "    else if (++tries > 40) document.title = 'window kept out';"
+      "    else setTimeout(look, 50);"
+      "  };"
+      "  look();"
+      "};</script>");
+  const BrowserDriver browser = BrowserDriver::open(QUrl::fromLocalFile(site.filePath(u"page.html"_s)).toString());
+  waitForPage(browser, u"Local"_s);
+  QVERIFY(QTest::qWaitForWindowExposed(browser->frame()));
+  QWidget *input = nullptr;
+  QTRY_VERIFY((input = pageInput(browser)));
+  QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
+  // The window still opens, on the file the user clicked for.
+  QTRY_COMPARE_WITH_TIMEOUT(toolkit::Forms().size(), 2, LoadTimeout);
+  auto *window = dynamic_cast<frmBrowser *>(toolkit::Forms().last());
+  QVERIFY(window);
+  const BrowserDriver opened(*window);
+  QTRY_COMPARE_WITH_TIMEOUT(opened.list().value(0), QString::fromUtf8(secret), LoadTimeout);
+  QTRY_VERIFY_WITH_TIMEOUT(browser->brwWebBrowser->LocationName().startsWith(u"window "_s), LoadTimeout);
+  QCOMPARE(browser->brwWebBrowser->LocationName(), u"window kept out"_s);
+}
+
 void tst_BrowserWeb::loadsThatNeverStartEndTheBusyCaption_data() {
   QTest::addColumn<QString>("page");
   QTest::addColumn<QString>("pageTitle");
@@ -602,6 +640,8 @@ void tst_BrowserWeb::arrivedPageIsListedThoughItsPicturesNeverCome() {
   // Still loading its picture.
   QVERIFY(browser->brwWebBrowser->Busy());
   QTRY_COMPARE(browser.caption(), BrowserDriver::LayoutCaption);
+  // The page's name comes in a moment after the page itself.
+  QTRY_COMPARE_WITH_TIMEOUT(browser->brwWebBrowser->LocationName(), u"Held image"_s, LoadTimeout);
   browser.clickButton(BrowserDriver::Stop);
   QCOMPARE(browser.caption(), u"Held image"_s);
   QTRY_VERIFY_WITH_TIMEOUT(!browser->brwWebBrowser->Busy(), LoadTimeout);
