@@ -16,8 +16,6 @@ namespace toolkit {
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
-// Qt's bitmap and GIF readers take no side longer than this, whatever memory there is.
-constexpr int DecoderSideLimit = 16384;
 
 QString describe(const QString &path, const QString &reason) {
   return u"ファイル: %1\n理由: %2"_s.arg(QDir::toNativeSeparators(path), reason);
@@ -73,15 +71,7 @@ QImage LoadPicture(const QString &path) {
                               : PictureMemoryLimit;
   QImageReader::setAllocationLimit(int((guard + MiB - 1) / MiB));
   QImage picture = reader.read();
-  if (picture.isNull()) {
-    if (demand && (demand->size.width() > DecoderSideLimit || demand->size.height() > DecoderSideLimit))
-      throw Failure(err::OutOfMemory,
-                    describe(path, u"画像が大きすぎます（%1 × %2 ピクセル、読み込める幅と高さは %3 ピクセルまで）"_s
-                                       .arg(demand->size.width())
-                                       .arg(demand->size.height())
-                                       .arg(DecoderSideLimit)));
-    throw Failure(numberFor(reader.error()), describe(path, reader.errorString()));
-  }
+  if (picture.isNull()) throw Failure(numberFor(reader.error()), describe(path, reader.errorString()));
   // Drawn at its own size: Qt would halve one named "name@2x.png".
   picture.setDevicePixelRatio(1);
   return picture;

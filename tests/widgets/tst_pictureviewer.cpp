@@ -101,12 +101,15 @@ class PipeWatchdog {
 using Command = std::function<void(Form3 &viewer, const std::optional<QString> &answer)>;
 // Makes what a failing command is given (a file, a folder or nothing) and names it.
 using Target = std::function<QString()>;
+// Makes the bytes of a picture file.
+using Bytes = std::function<QByteArray()>;
 using Close = std::function<void(Form3 &viewer)>;
 
 }  // namespace
 
 Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(Close)
 
 class tst_PictureViewer : public QObject {
@@ -131,7 +134,8 @@ class tst_PictureViewer : public QObject {
   void saveWhereTheFolderForbidsNewFiles_data();
   void saveWhereTheFolderForbidsNewFiles();
   void pictureNamedForAScreenIsDrawnAtItsOwnSize();
-  void greyJpegWithinTheLimitOpens();
+  void largePicturesWithinTheLimitOpen_data();
+  void largePicturesWithinTheLimitOpen();
   void pictureIsCutOffAndTheBoxFillsTheClientArea();
   void reopenedViewerStartsFresh_data();
   void reopenedViewerStartsFresh();
@@ -426,9 +430,9 @@ void tst_PictureViewer::failuresTellWhyAndKeepTheViewer_data() {
   QTest::newRow("open: a bitmap of 60000 x 60000 is too large")
       << open() << true << Target([this] { return fixture(u"huge.bmp"_s, bitmapHeaderOnly(60000, 60000)); })
       << openFailed << u"画像が大きすぎます（60000 × 60000 ピクセル"_s;
-  QTest::newRow("open: a bitmap wider than the decoder takes is too large")
+  QTest::newRow("open: a wide bitmap cut short is damaged, not too large")
       << open() << true << Target([this] { return fixture(u"wide.bmp"_s, bitmapHeaderOnly(20000, 10)); })
-      << openFailed << u"読み込める幅と高さは 16384 ピクセルまで"_s;
+      << openFailed << u"画像データを読み込めません"_s;
   QTest::newRow("open: a small GIF on a screen of 60000 x 60000 is too large")
       << open() << true << Target([this] { return fixture(u"screen.gif"_s, gifWithScreen(60000, 60000)); })
       << openFailed << u"画像が大きすぎます（60000 × 60000 ピクセル"_s;
@@ -610,17 +614,35 @@ void tst_PictureViewer::pictureNamedForAScreenIsDrawnAtItsOwnSize() {
     QCOMPARE(seen.pixel(p + QPoint(1, 1)), image.pixel(p));
 }
 
-void tst_PictureViewer::greyJpegWithinTheLimitOpens() {
+void tst_PictureViewer::largePicturesWithinTheLimitOpen_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<Bytes>("bytes");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<QColor>("corner");  // the pixel at the bottom right
   // 289 megapixels of one byte each: within the limit, though Qt's own guard reckons four.
-  const QString file = fixture(u"grey.jpg"_s, flatGreyJpeg(17000, 17000));
+  QTest::newRow("a grey JPEG of 17000 x 17000") << u"grey.jpg"_s
+      << Bytes([] { return flatGreyJpeg(17000, 17000); }) << QSize(17000, 17000)
+      << QColor(128, 128, 128);
+  // Sides beyond 16384 are no limit of the decoder's.
+  QTest::newRow("a bitmap of 20000 x 10") << u"wide.bmp"_s
+      << Bytes([] { return encoded(pattern(20000, 10), "bmp"); }) << QSize(20000, 10)
+      << pattern(20000, 10).pixelColor(19999, 9);
+}
+
+void tst_PictureViewer::largePicturesWithinTheLimitOpen() {
+  QFETCH(QString, name);
+  QFETCH(Bytes, bytes);
+  QFETCH(QSize, size);
+  QFETCH(QColor, corner);
+  const QString file = fixture(name, bytes());
   viewer_->show();
   testsupport::BoxSeen seen;
   testsupport::answerNextMessageBox(seen);
   openThroughMenu(*viewer_, file);
   QVERIFY2(!seen.shown, qPrintable(seen.text));
   QCOMPARE(viewer_->frame()->windowTitle(), u" "_s + file);
-  QCOMPARE(viewer_->picImage->picture().size(), QSize(17000, 17000));
-  QCOMPARE(viewer_->picImage->picture().pixelColor(16999, 16999), QColor(128, 128, 128));
+  QCOMPARE(viewer_->picImage->picture().size(), size);
+  QCOMPARE(viewer_->picImage->picture().pixelColor(size.width() - 1, size.height() - 1), corner);
 }
 
 void tst_PictureViewer::pictureIsCutOffAndTheBoxFillsTheClientArea() {
