@@ -187,6 +187,9 @@ void replaceFile(const QString &path, const std::function<QString(QIODevice &)> 
   if (options.inPlaceWhereFolderForbids && existed && !mayWrite(QFileInfo(path).absolutePath()) && mayWrite(path))
     return rewriteInPlace(path, write);
 
+  // A file the user made read-only stays as it is. (QSaveFile would refuse it too, in
+  // English words of its own.)
+  if (existed && !mayWrite(path)) writeFailed(systemErrorText(EACCES));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) writeFailed(reasonOf(file, errno));
   if (existed) {

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTest>
 #include <cmath>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <limits>
 
 using namespace toolkit;
@@ -22,6 +25,7 @@ class tst_SettingsStore : public QObject {
   void badTexts();
   void readsDefaultsAndWrites();
   void unwritableStoreFailsWithoutTouchingWhatIsThere();
+  void readOnlyStoreIsLeftAsItIs();
   void fullDiskWritesAllKeysOrNone_data();
   void fullDiskWritesAllKeysOrNone();
   void realFullDiskWritesAllKeysOrNone_data();
@@ -116,6 +120,35 @@ void tst_SettingsStore::unwritableStoreFailsWithoutTouchingWhatIsThere() {
   QVERIFY_THROWS_EXCEPTION(Failure, SaveSetting("app", "Settings", "MainLeft", "30"));
   QVERIFY(blocker.open(QIODevice::ReadOnly));
   QCOMPARE(blocker.readAll(), QByteArray("keep me"));
+}
+
+// A store its owner made read-only, in a folder the owner may write to: not replaced behind
+// the owner's back, and the reason in Japanese.
+void tst_SettingsStore::readOnlyStoreIsLeftAsItIs() {
+  const testsupport::ScratchHome home;
+  const QString folder = home.configHome() + "/app", file = folder + "/app.ini";
+  QVERIFY(QDir().mkpath(folder));
+  testsupport::writeFile(file, OldStore);
+  QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+  testsupport::letOthersIn({home.configHome()});
+  // The owner is the one who saves (root saves as the user nobody).
+  if (::geteuid() == 0) {
+    const passwd *nobody = ::getpwnam("nobody");
+    QVERIFY(nobody);
+    for (const QString &path : {folder, file})
+      QCOMPARE(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+  }
+  QString reason;
+  {
+    const testsupport::AsOrdinaryUser user;
+    try {
+      SaveSetting("app", "Settings", "MainLeft", "30");
+    } catch (const Failure &failure) {
+      reason = failure.description();
+    }
+  }
+  QCOMPARE(reason, QStringLiteral(u"許可されていません"));
+  QCOMPARE(testsupport::readFile(file), OldStore);
 }
 
 void tst_SettingsStore::fullDiskWritesAllKeysOrNone_data() {
