@@ -128,8 +128,11 @@ wait_gone " $HOME/photo.jpg"
 press_launcher memo
 memo=$(wait_window "$MEMO")
 focus "$memo"
-xdotool type --delay 20 "$(printf '\u30e1\u30e2 memo 123')"
-shot "$memo" memo
+# Keys of the keyboard's own map only: for any other character xdotool remaps a key as it
+# types, and mutter regrabs its shortcuts on every remap, so that a key pressed meanwhile (the
+# Alt+F4 below, a first character) was lost on a busy machine.
+xdotool type --delay 20 'memo 123'
+shot_drawn "$memo" memo
 xdotool key alt+F4
 wait_gone "$MEMO"
 

@@ -159,8 +159,8 @@ class PageServer : public QObject {
       body = "<title>Popups</title><script>let n = 0; setInterval(() => { const w = window.open('/one'); "
              "document.title = 'tried ' + ++n + (w ? ' opened' : ' blocked'); }, 100);</script>";
     else if (path == u"/leave"_s)
-      body = wholePage("Leave", "<div id=hit>stay</div><script>window.onbeforeunload = e => { e.preventDefault(); "
-                                "e.returnValue = ''; };</script>");
+      body = wholePage("Leave", "<div id=hit onclick=\"document.title = 'Leave, touched ' + ++touches\">stay</div><script>let touches = 0; "
+                                "window.onbeforeunload = e => { e.preventDefault(); e.returnValue = ''; };</script>");
     else if (path == u"/heldimage"_s) body = "<title>Held image</title><p>text</p><img src='/slowimage'>";
     else if (path == u"/counter"_s) body = "<title>Count " + QByteArray::number(++counter_) + "</title>";
     else if (path == u"/frames"_s)
@@ -615,14 +615,32 @@ void tst_BrowserWeb::loadsThatNeverStartEndTheBusyCaption() {
   QVERIFY(QTest::qWaitForWindowExposed(browser->frame()));
   QWidget *input = nullptr;
   QTRY_VERIFY((input = pageInput(browser)));
-  // A page may ask before it is left only once the user has done something in it.
-  QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
+  // A page may ask before it is left only once the user has done something in it: a click it
+  // has seen (it counts them in its title). On a busy machine a click that comes before the
+  // page takes input is lost, and one right after a refused leave too.
+  QString title = pageTitle;
+  int touches = 0;
+  const auto touch = [&] {
+    QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
+    if (!leaveRefused) return;
+    const auto seenByThePage = [&] {
+      const QString name = browser->brwWebBrowser->LocationName();
+      return name.startsWith(pageTitle + u", touched "_s) && name.mid(pageTitle.size() + 10).toInt() > touches;
+    };
+    for (int tries = 0; tries < 20 && !QTest::qWaitFor(seenByThePage, 1000); ++tries)
+      QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
+    QVERIFY2(seenByThePage(), qPrintable(browser->brwWebBrowser->LocationName()));
+    title = browser->brwWebBrowser->LocationName();
+    touches = title.mid(pageTitle.size() + 10).toInt();
+  };
   for (int time = 0; time < 2; ++time) {
+    touch();
+    if (QTest::currentTestFailed()) return;
     testsupport::BoxSeen seen;
     if (leaveRefused) testsupport::answerNextMessageBox(seen, QMessageBox::Cancel);
     browser.addressBox()->setEditText(address);
     browser.pressEnter();
-    waitForPage(browser, pageTitle);
+    waitForPage(browser, title);
     QVERIFY(!browser->brwWebBrowser->Busy());
     QCOMPARE(seen.shown, leaveRefused);
   }
