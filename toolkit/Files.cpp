@@ -184,12 +184,12 @@ bool mayWrite(const QString &path) {
 void replaceFile(const QString &path, const std::function<QString(QIODevice &)> &write, const ReplaceOptions &options) {
   struct stat old {};
   const bool existed = ::stat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
-  if (options.inPlaceWhereFolderForbids && existed && !mayWrite(QFileInfo(path).absolutePath()) && mayWrite(path))
-    return rewriteInPlace(path, write);
-
   // A file the user made read-only stays as it is. (QSaveFile would refuse it too, in
   // English words of its own.)
   if (existed && !mayWrite(path)) writeFailed(systemErrorText(EACCES));
+  if (options.inPlaceWhereFolderForbids && existed && !mayWrite(QFileInfo(path).absolutePath()))
+    return rewriteInPlace(path, write);
+
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) writeFailed(reasonOf(file, errno));
   if (existed) {
