@@ -1,7 +1,9 @@
-# Fresh Debian 12 root file systems, for checks that must not see what this machine has
-# installed: the base system is made once with debootstrap --variant=minbase from the mirror
-# this machine's apt uses (kept in $FRESH_DEBIAN_CACHE, made again after 30 days), and every
-# root is a new copy of it under $FRESH_DEBIAN_TMP (/var/tmp). Sourced; needs root.
+# Fresh Debian root file systems, for checks that must not see what this machine has
+# installed: the base system is made once per release with debootstrap --variant=minbase from
+# the mirror this machine's apt uses (kept in $FRESH_DEBIAN_CACHE, made again after 30 days), and
+# every root is a new copy of it under $FRESH_DEBIAN_TMP (/var/tmp). The release is
+# $FRESH_DEBIAN_RELEASE: 12 (bookworm, the default), 13 (trixie) or 14 (forky, testing).
+# Sourced; needs root.
 #
 #   source scripts/debian-root.sh
 #   debian_root_new build                          # $build: the new root's path
@@ -15,6 +17,17 @@ FRESH_DEBIAN_CACHE=${FRESH_DEBIAN_CACHE:-/var/cache/brenlowtool-fresh-debian}
 DEBIAN_ROOTS=()
 
 debian_root_die() { echo "debian-root: $*" >&2; exit 2; }
+
+# The code name of a release number (or a code name given as it is).
+debian_root_suite() {
+  case $1 in
+    12 | bookworm) echo bookworm ;;
+    13 | trixie) echo trixie ;;
+    14 | forky) echo forky ;;
+    *) debian_root_die "unknown Debian release '$1' (12, 13 or 14)" ;;
+  esac
+}
+DEBIAN_ROOT_SUITE=$(debian_root_suite "${FRESH_DEBIAN_RELEASE:-12}")
 
 # Where this machine's apt gets Debian's own packages ("URI suite" lines): from the lists it has
 # read, so that another vendor's repository listed first never passes for the mirror; else from
@@ -37,7 +50,7 @@ debian_root_base() {
   # A proxy apt goes through is part of reaching the mirror: debootstrap and the new apt need it too.
   DEBIAN_ROOT_PROXY=$(apt-config dump 2>/dev/null | sed -n 's/^Acquire::http::Proxy "\(.*\)";$/\1/p' | head -n 1)
   [ -z "$DEBIAN_ROOT_PROXY" ] || export http_proxy=${http_proxy:-$DEBIAN_ROOT_PROXY}
-  DEBIAN_ROOT_BASE=$FRESH_DEBIAN_CACHE/bookworm-minbase.tar
+  DEBIAN_ROOT_BASE=$FRESH_DEBIAN_CACHE/$DEBIAN_ROOT_SUITE-minbase.tar
   mkdir -p "$FRESH_DEBIAN_CACHE"
   (
     flock 9  # one run makes the base; others wait for it
@@ -47,16 +60,17 @@ debian_root_base() {
       { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap; } >/dev/null ||
         debian_root_die "could not install debootstrap"
     fi
-    echo "debian-root: making the Debian 12 base system from $DEBIAN_ROOT_MIRROR (once per machine)" >&2
+    echo "debian-root: making the $DEBIAN_ROOT_SUITE base system from $DEBIAN_ROOT_MIRROR (once per machine)" >&2
     made=$(mktemp -d "$FRESH_DEBIAN_CACHE/base.XXXXXX")
-    debootstrap --variant=minbase bookworm "$made" "$DEBIAN_ROOT_MIRROR" >"$FRESH_DEBIAN_CACHE/debootstrap.log" 2>&1 ||
-      { rm -rf --one-file-system "$made"; debian_root_die "debootstrap failed, see $FRESH_DEBIAN_CACHE/debootstrap.log"; }
+    debootstrap --variant=minbase "$DEBIAN_ROOT_SUITE" "$made" "$DEBIAN_ROOT_MIRROR" \
+      >"$FRESH_DEBIAN_CACHE/debootstrap-$DEBIAN_ROOT_SUITE.log" 2>&1 ||
+      { rm -rf --one-file-system "$made"; debian_root_die "debootstrap failed, see $FRESH_DEBIAN_CACHE/debootstrap-$DEBIAN_ROOT_SUITE.log"; }
     # The base keeps no package files or lists: each run fetches what it installs.
     rm -f "$made"/var/cache/apt/archives/*.deb
     find "$made/var/lib/apt/lists" -type f -delete
     tar -C "$made" -cf "$DEBIAN_ROOT_BASE.part" . && mv "$DEBIAN_ROOT_BASE.part" "$DEBIAN_ROOT_BASE"
     rm -rf --one-file-system "$made"
-  ) 9>"$FRESH_DEBIAN_CACHE/lock" || exit 2
+  ) 9>"$FRESH_DEBIAN_CACHE/lock-$DEBIAN_ROOT_SUITE" || exit 2
 }
 
 # Makes a new root file system; $1 names the variable that gets its path.
@@ -76,9 +90,9 @@ debian_root_new() {
   printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' \
     "$(cat "$root/etc/hostname")" >"$root/etc/hosts"
   {
-    echo "deb $DEBIAN_ROOT_MIRROR bookworm main"
-    echo "deb $DEBIAN_ROOT_MIRROR bookworm-updates main"
-    [ -z "$DEBIAN_ROOT_SECURITY" ] || echo "deb $DEBIAN_ROOT_SECURITY bookworm-security main"
+    echo "deb $DEBIAN_ROOT_MIRROR $DEBIAN_ROOT_SUITE main"
+    echo "deb $DEBIAN_ROOT_MIRROR $DEBIAN_ROOT_SUITE-updates main"
+    [ -z "$DEBIAN_ROOT_SECURITY" ] || echo "deb $DEBIAN_ROOT_SECURITY $DEBIAN_ROOT_SUITE-security main"
   } >"$root/etc/apt/sources.list"
   [ -z "$DEBIAN_ROOT_PROXY" ] || echo "Acquire::http::Proxy \"$DEBIAN_ROOT_PROXY\";" >"$root/etc/apt/apt.conf.d/01proxy"
   printf -v "$1" %s "$root"
