@@ -47,7 +47,7 @@ std::optional<PictureDemand> demandOf(QIODevice &file, QImageReader &reader) {
                 describe(path, u"画像が大きすぎます（%1 × %2 ピクセル、展開に %3 MB 必要、上限は %4 MB）"_s
                                    .arg(demand.size.width())
                                    .arg(demand.size.height())
-                                   .arg((demand.totalBytes() + MiB - 1) / MiB)
+                                   .arg(demand.totalMegabytes())
                                    .arg(PictureMemoryLimit / MiB)));
 }
 

@@ -29,6 +29,13 @@ struct PictureDemand {
     return workingBytes > std::numeric_limits<qint64>::max() - picture ? std::numeric_limits<qint64>::max()
                                                                         : picture + workingBytes;
   }
+  // The whole demand in MB (2^20 bytes), rounded up: right where the bytes would not fit.
+  qint64 totalMegabytes() const {
+    constexpr qint64 MiB = qint64(1) << 20;
+    const qint64 pixels = qint64(size.width()) * size.height();  // at most 2^62
+    const qint64 rest = (pixels % MiB) * bytesPerPixel + workingBytes % MiB;
+    return (pixels / MiB) * bytesPerPixel + workingBytes / MiB + (rest + MiB - 1) / MiB;
+  }
 };
 
 // From the header at the device's start (its position is kept); nothing for other formats,

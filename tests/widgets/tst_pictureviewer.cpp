@@ -35,6 +35,7 @@
 #include <QTranslator>
 #include <QtEndian>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <fcntl.h>
 #include <functional>
@@ -430,6 +431,10 @@ void tst_PictureViewer::failuresTellWhyAndKeepTheViewer_data() {
   QTest::newRow("open: a bitmap of 60000 x 60000 is too large")
       << open() << true << Target([this] { return fixture(u"huge.bmp"_s, bitmapHeaderOnly(60000, 60000)); })
       << openFailed << u"画像が大きすぎます（60000 × 60000 ピクセル"_s;
+  // 2^64 bytes and more: the figure is reckoned without overflow.
+  QTest::newRow("open: a bitmap claiming the largest sides says what it would take")
+      << open() << true << Target([this] { return fixture(u"largest.bmp"_s, bitmapHeaderOnly(INT_MAX, INT_MAX)); })
+      << openFailed << u"画像が大きすぎます（2147483647 × 2147483647 ピクセル、展開に 17592186028033 MB 必要、上限は 1024 MB）"_s;
   QTest::newRow("open: a wide bitmap cut short is damaged, not too large")
       << open() << true << Target([this] { return fixture(u"wide.bmp"_s, bitmapHeaderOnly(20000, 10)); })
       << openFailed << u"画像データを読み込めません"_s;
