@@ -76,6 +76,8 @@ void frmLogin::Form_Load() {
 }
 
 void frmLogin::cmdOK_Click() {
+  // The file as it is now: a password set while the window was open counts.
+  texts::Config::setCurrent(texts::Config::load());
   const texts::Config &config = texts::Config::current();
   const QString typed = txtPassword->text();
   // The check takes a moment of work: the windows keep painting meanwhile.

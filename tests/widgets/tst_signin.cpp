@@ -86,6 +86,8 @@ class tst_SignIn : public QObject {
   void withoutAUsableHashNobodyGetsIn();
   void unreadableConfigurationLetsNobodyIn_data();
   void unreadableConfigurationLetsNobodyIn();
+  void passwordSetWhileTheWindowIsOpenCounts_data();
+  void passwordSetWhileTheWindowIsOpenCounts();
 
  private:
   toolkit::ScriptedWebEngine engine_;
@@ -332,19 +334,42 @@ void tst_SignIn::unreadableConfigurationLetsNobodyIn() {
   QFile::remove(path);
   testsupport::letOthersIn({home_->configHome(), QFileInfo(path).path()});
   entry.put(path);
-  {
-    const testsupport::AsOrdinaryUser user;
-    texts::Config::setCurrent(texts::Config::load());
-  }
   // The shipped password, which the user's own file would have replaced.
   testsupport::BoxSeen seen;
-  tryTheShippedPassword(seen);
+  {
+    const testsupport::AsOrdinaryUser user;
+    tryTheShippedPassword(seen);
+  }
   QVERIFY(!Module1::MainFormInstance);
   QVERIFY(seen.shown);
   QCOMPARE(seen.title, BoxTitle);
   // It names the file and why, and does not blame the typing.
   QVERIFY2(seen.text.contains(path) && seen.text.contains(entry.reason), qPrintable(seen.text));
   QVERIFY(!seen.text.contains(WrongPassword));
+}
+
+void tst_SignIn::passwordSetWhileTheWindowIsOpenCounts_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("the new password gets in") << u"n3w secret"_s << true;
+  QTest::newRow("the old one no longer does") << u"opensesame"_s << false;
+}
+
+void tst_SignIn::passwordSetWhileTheWindowIsOpenCounts() {
+  QFETCH(QString, typed);
+  QFETCH(bool, accepted);
+  testsupport::BoxSeen seen;
+  runMain([&](QWidget *window) {
+    // What the password tool writes, after the window has read the old file.
+    home_->writeConfig(u"[SignIn]\nPasswordHash=\"%1\"\n"_s.arg(testsupport::hashOf(u"n3w secret"_s)));
+    typeInto(window, "txtPassword", typed);
+    testsupport::answerNextMessageBox(seen);
+    QTest::keyClick(box(window, "txtPassword"), Qt::Key_Return);
+    if (window->isVisible()) window->close();
+  });
+  QCOMPARE(bool(Module1::MainFormInstance), accepted);
+  QCOMPARE(seen.shown, !accepted);
+  if (!accepted) QCOMPARE(seen.text, WrongPassword);
 }
 
 QTEST_MAIN(tst_SignIn)
