@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUrl>
 #include <optional>
@@ -124,6 +125,24 @@ bool Config::passwordMatches(const QString &password) const {
                                               std::size_t(typed.size())) == 0;
   sodium_memzero(typed.data(), std::size_t(typed.size()));
   return match;
+}
+
+std::optional<QString> Config::passwordRefusal(const QByteArray &password) {
+  // The window compares the UTF-8 of what was typed: other bytes could never match.
+  QString text = QString::fromUtf8(password);
+  QByteArray again = text.toUtf8();
+  const auto wiped = qScopeGuard([&text, &again] {
+    sodium_memzero(text.data(), std::size_t(text.size()) * sizeof(QChar));
+    sodium_memzero(again.data(), std::size_t(again.size()));
+  });
+  if (again != password)
+    return u"UTF-8 の文字として読めないバイトが含まれています（Latin-1 など、ほかの文字コードで入力されていませんか）。"_s;
+  for (const QChar c : text)
+    if (c.category() == QChar::Other_Control)
+      return u"制御文字（U+%1）が含まれています。"_s.arg(int(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
+  if (text.size() > PasswordMaxLength)
+    return u"長すぎます（%1 文字。ログオン画面に入力できるのは %2 文字までです）。"_s.arg(text.size()).arg(PasswordMaxLength);
+  return std::nullopt;
 }
 
 }  // namespace texts

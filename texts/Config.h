@@ -36,6 +36,12 @@ class Config {
   // Takes about 0.2 s of work.
   bool passwordMatches(const QString &password) const;
 
+  // Why the sign-in window could never type a password of these bytes (not UTF-8, control
+  // characters, longer than its box takes), in Japanese; nothing when it could.
+  static std::optional<QString> passwordRefusal(const QByteArray &password);
+  // What the sign-in box takes (a single-line text box's limit), in UTF-16 units.
+  static constexpr qsizetype PasswordMaxLength = 32767;
+
   // Addresses; a relative path in a file stands for a file beside that file.
   QString homePage() const { return homePage_; }
   QString userHomePage() const { return userHomePage_; }

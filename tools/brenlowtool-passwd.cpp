@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <sodium.h>
@@ -18,20 +19,42 @@
 
 namespace {
 
-// One line from standard input; without echo when it is a terminal.
+// The terminal's modes while a prompt has echo off, for a signal that ends the tool there.
+termios g_saved{};
+volatile sig_atomic_t g_quiet = 0;
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+extern "C" void restoreAndEnd(int signal) {
+  if (g_quiet) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, "\n", 1);
+  // The handler was reset on entry: the signal ends the tool as it would have.
+  ::raise(signal);
+}
+
+// One line from standard input; without echo when it is a terminal, which gets its echo back
+// however the tool ends (Ctrl+C included).
 bool readSecretLine(const char *prompt, std::string &line) {
   const bool terminal = isatty(STDIN_FILENO);
-  termios saved{};
   if (terminal) {
     std::fputs(prompt, stderr);
-    tcgetattr(STDIN_FILENO, &saved);
-    termios quiet = saved;
+    tcgetattr(STDIN_FILENO, &g_saved);
+    struct sigaction action {};
+    action.sa_handler = restoreAndEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (const int signal : EndingSignals) {
+      struct sigaction before {};
+      if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+    }
+    termios quiet = g_saved;
     quiet.c_lflag &= ~tcflag_t(ECHO);
+    g_quiet = 1;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
   }
   const bool ok = bool(std::getline(std::cin, line));
   if (terminal) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+    g_quiet = 0;
     std::fputs("\n", stderr);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -57,6 +80,11 @@ int main(int argc, char *argv[]) {
   std::string first, second;
   if (!readSecretLine("新しいパスワード: ", first)) return fail(QStringLiteral("パスワードが入力されませんでした。"));
   if (first.empty()) return fail(QStringLiteral("空のパスワードは設定できません。"));
+  if (const auto refusal = texts::Config::passwordRefusal(QByteArray::fromRawData(first.data(), qsizetype(first.size())))) {
+    wipe(first);
+    return fail(QStringLiteral("このパスワードはログオン画面で入力できないため、設定できません。パスワードは変更されていません。\n理由: %1")
+                    .arg(*refusal));
+  }
   if (isatty(STDIN_FILENO)) {
     if (!readSecretLine("もう一度入力してください: ", second) || second != first) {
       wipe(first);

@@ -10,7 +10,15 @@
 #include <QProcess>
 #include <QTest>
 #include <functional>
+#include <QDeadlineTimer>
+#include <QScopeGuard>
+#include <csignal>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 using texts::Config;
 using namespace Qt::StringLiterals;
@@ -41,6 +49,10 @@ class tst_Config : public QObject {
   void passwordToolOnAFullDiskKeepsTheOldFile();
   void passwordToolKeepsTheHashToTheUser_data();
   void passwordToolKeepsTheHashToTheUser();
+  void passwordToolTakesOnlyWhatTheWindowCanType_data();
+  void passwordToolTakesOnlyWhatTheWindowCanType();
+  void passwordPromptGivesTheEchoBack_data();
+  void passwordPromptGivesTheEchoBack();
 };
 
 void tst_Config::userKeysWinAndMissingOnesComeFromTheShippedFile() {
@@ -215,6 +227,105 @@ void tst_Config::passwordToolKeepsTheHashToTheUser() {
   QCOMPARE(runPasswordTool("n3w secret\n"), 0);
   QCOMPARE(modeOf(path), after);
   QVERIFY(Config::load().passwordMatches(u"n3w secret"_s));
+}
+
+void tst_Config::passwordToolTakesOnlyWhatTheWindowCanType_data() {
+  QTest::addColumn<QByteArray>("password");
+  QTest::addColumn<QString>("reason");  // empty: set
+  QTest::newRow("32767 characters, what the box takes") << QByteArray(32767, 'a') << QString();
+  QTest::newRow("32766 and one of two UTF-16 units") << QByteArray(32765, 'a') + "\xF0\x9F\x94\x91" << QString();
+  QTest::newRow("Japanese and accents") << u"パスワード pässword ﾛｸﾞｵﾝ"_s.toUtf8() << QString();
+  QTest::newRow("32768 characters") << QByteArray(32768, 'a') << u"長すぎます（32768 文字"_s;
+  QTest::newRow("32766 and one of two UTF-16 units too many")
+      << QByteArray(32766, 'a') + "\xF0\x9F\x94\x91" << u"長すぎます（32768 文字"_s;
+  QTest::newRow("Latin-1 bytes") << QByteArray("caf\xE9") << u"UTF-8 の文字として読めない"_s;
+  QTest::newRow("a lone UTF-8 continuation byte") << QByteArray("ab\x80") << u"UTF-8 の文字として読めない"_s;
+  QTest::newRow("an overlong UTF-8 form") << QByteArray("a\xC0\xAF") << u"UTF-8 の文字として読めない"_s;
+  QTest::newRow("a NUL byte") << QByteArray("open\0sesame", 11) << u"制御文字（U+0000）"_s;
+  QTest::newRow("an escape byte") << QByteArray("open\x1B[Asesame") << u"制御文字（U+001B）"_s;
+  QTest::newRow("a carriage return inside") << QByteArray("open\rsesame") << u"制御文字（U+000D）"_s;
+  QTest::newRow("DEL") << QByteArray("open\x7F") << u"制御文字（U+007F）"_s;
+  QTest::newRow("a C1 control in UTF-8") << QByteArray("open\xC2\x85") << u"制御文字（U+0085）"_s;
+}
+
+void tst_Config::passwordToolTakesOnlyWhatTheWindowCanType() {
+  QFETCH(QByteArray, password);
+  QFETCH(QString, reason);
+  const testsupport::ScratchHome home;
+  const QByteArray before = "; mine\n[SignIn]\nPasswordHash=\"" + testsupport::hashOf(u"old"_s).toLatin1() + "\"\n";
+  home.writeConfig(QString::fromUtf8(before));
+  QByteArray output;
+  const int code = runPasswordTool(password + "\n", &output);
+  if (reason.isEmpty()) {
+    QCOMPARE(code, 0);
+    QVERIFY(Config::load().passwordMatches(QString::fromUtf8(password)));
+    return;
+  }
+  QCOMPARE(code, 1);
+  QVERIFY2(output.contains(u"ログオン画面で入力できないため、設定できません。パスワードは変更されていません。"_s.toUtf8()),
+           output.constData());
+  QVERIFY2(output.contains((u"理由: "_s + reason).toUtf8()), output.constData());
+  QCOMPARE(testsupport::readFile(Config::userFilePath()), before);
+}
+
+namespace {
+// Reads what the terminal shows until `wanted` appears (or 20 s pass).
+bool waitForText(int terminal, QByteArray &seen, const QByteArray &wanted) {
+  QDeadlineTimer deadline(20000);
+  while (!seen.contains(wanted)) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (::poll(&ready, 1, int(deadline.remainingTime())) <= 0) return false;
+    char bytes[256];
+    const ssize_t got = ::read(terminal, bytes, sizeof bytes);
+    if (got <= 0) return false;
+    seen.append(bytes, got);
+  }
+  return true;
+}
+}  // namespace
+
+void tst_Config::passwordPromptGivesTheEchoBack_data() {
+  QTest::addColumn<QByteArray>("typedFirst");  // before the second prompt; empty: at the first
+  QTest::addColumn<int>("signal");             // 0: Ctrl+C typed
+  QTest::newRow("Ctrl+C at the first prompt") << QByteArray() << 0;
+  QTest::newRow("Ctrl+C at the second prompt") << QByteArray("n3w secret\r") << 0;
+  QTest::newRow("SIGTERM at the first prompt") << QByteArray() << int(SIGTERM);
+  QTest::newRow("the terminal hung up at the first prompt") << QByteArray() << int(SIGHUP);
+}
+
+void tst_Config::passwordPromptGivesTheEchoBack() {
+  QFETCH(QByteArray, typedFirst);
+  QFETCH(int, signal);
+  const testsupport::ScratchHome home;
+  const QByteArray program = QFile::encodeName(QCoreApplication::applicationDirPath() + u"/brenlowtool-passwd"_s);
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    ::execl(program.constData(), program.constData(), static_cast<char *>(nullptr));
+    ::_exit(127);
+  }
+  const auto closed = qScopeGuard([terminal] { ::close(terminal); });
+  QByteArray seen;
+  QVERIFY2(waitForText(terminal, seen, u"新しいパスワード: "_s.toUtf8()), seen.constData());
+  if (!typedFirst.isEmpty()) {
+    QCOMPARE(::write(terminal, typedFirst.constData(), std::size_t(typedFirst.size())), ssize_t(typedFirst.size()));
+    QVERIFY2(waitForText(terminal, seen, u"もう一度入力してください: "_s.toUtf8()), seen.constData());
+  }
+  termios during{};
+  QCOMPARE(::tcgetattr(terminal, &during), 0);
+  QVERIFY(!(during.c_lflag & ECHO));
+  if (signal) ::kill(child, signal);
+  else QCOMPARE(::write(terminal, "\x03", 1), ssize_t(1));
+  int status = 0;
+  QCOMPARE(::waitpid(child, &status, 0), child);
+  // Ended by the signal, as without the prompt, and with the echo back.
+  QVERIFY(WIFSIGNALED(status));
+  QCOMPARE(WTERMSIG(status), signal ? signal : SIGINT);
+  termios after{};
+  QCOMPARE(::tcgetattr(terminal, &after), 0);
+  QVERIFY(after.c_lflag & ECHO);
+  QVERIFY(!QFile::exists(Config::userFilePath()));
 }
 
 QTEST_GUILESS_MAIN(tst_Config)
