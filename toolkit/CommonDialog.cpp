@@ -10,6 +10,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +56,15 @@ class FileListTexts : public QIdentityProxyModel {
 // the same everywhere.
 class QtFileChooser : public FileChooser {
  public:
+  // Qt's dialog writes the folders it visited to the QtProject.conf that every Qt program of
+  // the user shares. This program keeps nothing but the launcher's placement, and nothing of
+  // ours goes through QSettings: Qt's own settings go to a folder that cannot be, and are
+  // neither read nor written.
+  QtFileChooser() {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, u"/dev/null"_s);
+  }
+
   std::optional<QString> choose(const Request &request) override {
     const bool open = request.mode == Mode::Open;
     QFileDialog dialog(request.owner, open ? u"ファイルを開く"_s : u"名前を付けて保存"_s, request.folder);

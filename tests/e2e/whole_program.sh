@@ -152,6 +152,9 @@ wait_exit 20
 for key in MainLeft MainTop MainWidth MainHeight; do
   grep -q "^$key=-\?[0-9.]*$" "$STORE" || fail "$key not written: $(cat "$STORE" 2>/dev/null)"
 done
+# Of the user's configuration the program kept only its store: no folder history of Qt's dialog.
+kept=$(cd "$XDG_CONFIG_HOME" && find . -type f | sort | tr '\n' ' ')
+[ "$kept" = "./brenlowtool/brenlowtool.ini ./brenlowtool/config.ini " ] || fail "kept in the configuration: $kept"
 
 # Again, and this time the exit button with a browser window open: everything goes at once,
 # nothing is written.

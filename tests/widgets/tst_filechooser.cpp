@@ -1,7 +1,7 @@
 // Qt's own file dialog behind the toolkit's chooser, after the program's own start-up and
 // under a locale that is not Japanese (LC_ALL=C): every text in it is Japanese, the file
 // list's types, sizes and times included; a save over an existing file asks first only where
-// the caller wants it to.
+// the caller wants it to; it leaves nothing behind in the user's configuration.
 
 #include "app/Module1.h"
 #include "tests/support/TestSupport.h"
@@ -32,6 +32,7 @@ class tst_FileChooser : public QObject {
   void dialogIsJapaneseUnderAnotherLocale();
   void saveOverAnExistingFileAsksOnlyWhenTold_data();
   void saveOverAnExistingFileAsksOnlyWhenTold();
+  void pickedFolderIsKeptNowhere();
 
  private:
   // Qt's dialog keeps its state in the user's configuration folder: a scratch one here.
@@ -180,6 +181,28 @@ void tst_FileChooser::saveOverAnExistingFileAsksOnlyWhenTold() {
     QCOMPARE(question, QString());
     QCOMPARE(chosen, std::optional<QString>(existing));
   }
+}
+
+// Qt's dialog writes its folder history and last folder to QtProject.conf, which every Qt
+// program shares, when it closes.
+void tst_FileChooser::pickedFolderIsKeptNowhere() {
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkdir(u"写真"_s));
+  const QString picture = dir.filePath(u"写真/a.bmp"_s);
+  testsupport::writeFile(picture, "BM");
+  QTimer::singleShot(0, this, [&] {
+    QFileDialog *dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())); }))
+      return;
+    dialog->setDirectory(QFileInfo(picture).absolutePath());
+    dialog->selectFile(picture);
+    dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Open)->click();
+  });
+  const std::optional<QString> chosen = FileChooser::current().choose(
+      {.mode = FileChooser::Mode::Open, .types = {{u"すべてのファイル(*.*)"_s, {u"*"_s}}}, .fileName = {},
+       .folder = dir.path()});
+  QCOMPARE(chosen, std::optional<QString>(picture));
+  QCOMPARE(QDir(home_.configHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(tst_FileChooser)
