@@ -2,6 +2,7 @@
 
 #include "toolkit/CommonDialog.h"
 #include "toolkit/Failure.h"
+#include "toolkit/ReadableAddress.h"
 #include "toolkit/WebEngineLoader.h"
 #include "toolkit/Window.h"
 
@@ -95,12 +96,12 @@ bool WebBrowser::Busy() const { return view_ && view_->isBusy(); }
 
 QString WebBrowser::LocationName() const { return view_ ? view_->title() : QString(); }
 
-QString WebBrowser::LocationURL() const { return view_ ? view_->url().toString() : QString(); }
+QString WebBrowser::LocationURL() const { return view_ ? readableAddress(view_->url()) : QString(); }
 
 // The engine calls these from its own signal handlers: no failure may travel back into it.
 void WebBrowser::navigationCompleted(const QUrl &address) {
   try {
-    Q_EMIT NavigateComplete2(address.toString());
+    Q_EMIT NavigateComplete2(readableAddress(address));
   } catch (const Failure &) {
   }
 }
