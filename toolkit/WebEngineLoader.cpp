@@ -1,10 +1,14 @@
 #include "toolkit/WebEngineLoader.h"
 
 #include "toolkit/IdleWatch.h"
+#include "toolkit/LibraryPremap.h"
 #include "toolkit/Program.h"
 #include "toolkit/WebBrowserEngine.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QThread>
@@ -41,13 +45,50 @@ QStringList pluginCandidates() {
           dir + u"/../"_s + QStringLiteral(BRENLOW_PLUGIN_DIR) + u'/' + PluginName};
 }
 
-// The worker's part: the dynamic loader maps the web engine's libraries and relocates them
-// (most of the plugin's loading time). The plugin object itself is made on the
-// user-interface thread, where it has to live.
-void mapLibrary(const QString &file) {
-  QPluginLoader loader(file);
-  loader.setLoadHints(QLibrary::PreventUnloadHint);
-  loader.load();
+// Qt's web-engine libraries run start-up code as they are mapped that Qt 6.8 allows only on
+// the user-interface thread (elsewhere it aborts the program), so the worker only reads them
+// ahead. Qt's own libraries come from Qt's folder, so that no other copy can come in.
+LibraryPremap::Dependency whereIs(const QString &name, const QString &qtLibraries) {
+  if (!name.startsWith(u"libQt6"_s)) return {name};
+  const QString path = qtLibraries + u'/' + name;
+  return {QFileInfo::exists(path) ? path : name, name.startsWith(u"libQt6WebEngine"_s)};
+}
+
+// The web engine makes an OpenGL context as it loads, which first loads the graphics driver
+// (tens of milliseconds). A context made and dropped here has done that off the
+// user-interface thread, whichever driver it is.
+void loadGraphicsDriver() {
+#if QT_CONFIG(opengl)
+  if (!QOpenGLContext::supportsThreadedOpenGL()) return;
+  QOpenGLContext context;
+  context.create();
+#endif
+}
+
+// The worker's part: the dynamic loader reads, maps and relocates what the web engine needs
+// (most of the plugin's loading time). The load proper, on the user-interface thread, maps
+// the web engine's own libraries and makes the plugin object, which has to live there.
+void premap(const QString &file, const QString &qtLibraries) {
+  loadGraphicsDriver();
+  LibraryPremap::loadDependencies(file, [&qtLibraries](const QString &name) { return whereIs(name, qtLibraries); });
+}
+
+// Qt 6.8's web engine, loaded after the application object, sets the shared-contexts
+// attribute itself and Qt warns that it came late. Setting it before would make an OpenGL
+// context at every start, for a browser window the user may never open; so that warning,
+// and only it, is dropped while the plugin loads.
+QtMessageHandler passOn = nullptr;
+
+void dropLateAttributeWarning(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+  if (type == QtWarningMsg && message.startsWith(u"Attribute Qt::AA_ShareOpenGLContexts must be set before"_s)) return;
+  passOn(type, context, message);
+}
+
+QObject *loadPlugin(QPluginLoader &loader) {
+  passOn = qInstallMessageHandler(&dropLateAttributeWarning);
+  QObject *root = loader.instance();
+  qInstallMessageHandler(passOn);
+  return root;
 }
 
 // Waits for the worker, if one runs; the library then stays mapped for the rest of the run.
@@ -61,7 +102,8 @@ void finishMapping() {
   if (s.stage == WebEngineLoader::Stage::Loading) s.stage = WebEngineLoader::Stage::Loaded;
 }
 
-// The engine's start holds this thread for a tenth of a second or more, hence only now.
+// Loading the plugin and starting its engine each hold this thread for a while, hence only
+// when the user is quiet, and in two turns, with the user's input handled between them.
 void startWhenIdle() {
   State &s = state();
   if (s.watch) s.watch->deleteLater();
@@ -70,6 +112,15 @@ void startWhenIdle() {
     engine->warmUp();
     s.stage = WebEngineLoader::Stage::Warm;
   }
+}
+
+void loadWhenIdle() {
+  State &s = state();
+  if (Program::hasEnded() || !WebEngineLoader::engine()) {
+    if (s.watch) s.watch->deleteLater();
+    return;
+  }
+  if (s.watch) s.watch->whenIdle(&startWhenIdle);
 }
 
 }  // namespace
@@ -83,7 +134,7 @@ WebEngine *WebEngineLoader::engine() {
   for (const QString &file : pluginCandidates()) {
     auto *loader = new QPluginLoader(file, qApp);
     loader->setLoadHints(QLibrary::PreventUnloadHint);
-    QObject *root = loader->instance();
+    QObject *root = loadPlugin(*loader);
     if (auto *engine = qobject_cast<WebEngine *>(root)) {
       s.plugin = engine;
       return engine;
@@ -125,17 +176,17 @@ void WebEngineLoader::warmUpWhenIdle(std::chrono::milliseconds quiet) {
       const QString file = QPluginLoader(candidate).fileName();
       if (file.isEmpty()) continue;
       s.stage = Stage::Loading;
-      s.mapping = QThread::create(mapLibrary, file);
+      s.mapping = QThread::create(premap, file, QLibraryInfo::path(QLibraryInfo::LibrariesPath));
       s.mapping->setObjectName(u"WebEngineLoad"_s);
       QObject::connect(s.mapping, &QThread::finished, s.watch.data(), [] {
         finishMapping();
-        if (state().watch) state().watch->whenIdle(&startWhenIdle);
+        if (state().watch) state().watch->whenIdle(&loadWhenIdle);
       });
       s.mapping->start();
       return;
     }
   }
-  s.watch->whenIdle(&startWhenIdle);
+  s.watch->whenIdle(&loadWhenIdle);
 }
 
 void WebEngineLoader::setReplacement(WebEngine *engine) {

@@ -1,9 +1,9 @@
 #pragma once
 // Finds and loads the web-engine plugin, once per run: the engine cannot start twice in one
 // process, and unloading it under live pages crashes. Loaded on a browser control's first
-// use, or ahead of it: the library is mapped on a worker thread at once, and the engine
-// starts on this thread once the user has left the program alone for a moment. Knows
-// nothing of windows.
+// use, or ahead of it: what the library needs is loaded on a worker thread at once, the
+// library itself on this thread once that is done, and the engine starts here once the user
+// has left the program alone for a moment. Knows nothing of windows.
 
 #include <QString>
 #include <chrono>
@@ -16,8 +16,8 @@ class WebEngineLoader {
  public:
   enum class Stage {
     Cold,     // nothing done yet
-    Loading,  // the library is being mapped on the worker thread
-    Loaded,   // mapped; the engine waits for the user to be idle
+    Loading,  // what the library needs is being loaded on the worker thread
+    Loaded,   // that is done; the engine waits for the user to be idle
     Started,  // the plugin was asked for its engine (or refused)
     Warm,     // the engine runs, ready for the first view
   };
@@ -30,7 +30,7 @@ class WebEngineLoader {
   static QString failedFile();
   static QString failure();
 
-  // Maps the plugin on a worker thread now; once that is done and the program has been quiet
+  // Loads what the plugin needs on a worker thread now; once that is done and the program has been quiet
   // for quiet, starts the engine. A missing or broken plugin is only noted here: the
   // browser window that needs it tells the user.
   static void warmUpWhenIdle(std::chrono::milliseconds quiet = DefaultQuiet);
