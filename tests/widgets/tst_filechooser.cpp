@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -121,10 +122,17 @@ void tst_FileChooser::dialogIsJapaneseUnderAnotherLocale() {
                                        .fileName = {},
                                        .folder = dir.path()});
   QCOMPARE(rows.size(), 4);
-  QCOMPARE(rows[0].mid(1, 2), (QStringList{QString(), u"フォルダー"_s}));
-  QCOMPARE(rows[1], (QStringList{u"a.bmp"_s, u"937.63 KiB"_s, u"Windows BMP 画像"_s, u"2026/12/18 16:30"_s}));
-  QCOMPARE(rows[2].mid(1), (QStringList{u"2.00 KiB"_s, u"JPEG 画像"_s, u"2026/12/18 16:30"_s}));
-  QCOMPARE(rows[3].mid(1), (QStringList{u"111 バイト"_s, u"平文テキストドキュメント"_s, u"2026/12/18 16:30"_s}));
+  // Types are the MIME database's own words (in Japanese), which its releases spell
+  // differently: "フォルダー" or "フォルダ", "平文テキストドキュメント" or "平文文書".
+  const auto type = [](const char *name) {
+    return QMimeDatabase().mimeTypeForName(QLatin1StringView(name)).comment().trimmed();  // as the list shows it
+  };
+  QVERIFY2(type("inode/directory").startsWith(u"フォルダ"_s), qPrintable(type("inode/directory")));
+  QVERIFY2(type("text/plain").startsWith(u"平文"_s), qPrintable(type("text/plain")));
+  QCOMPARE(rows[0].mid(1, 2), (QStringList{QString(), type("inode/directory")}));
+  QCOMPARE(rows[1], (QStringList{u"a.bmp"_s, u"937.63 KiB"_s, type("image/bmp"), u"2026/12/18 16:30"_s}));
+  QCOMPARE(rows[2].mid(1), (QStringList{u"2.00 KiB"_s, type("image/jpeg"), u"2026/12/18 16:30"_s}));
+  QCOMPARE(rows[3].mid(1), (QStringList{u"111 バイト"_s, type("text/plain"), u"2026/12/18 16:30"_s}));
 
   // Latin letters only in names the user's files and folders bring, and in type names and
   // units that Japanese writes so too.
