@@ -89,8 +89,13 @@ void frmMain::createControls(Layout &layout) {
 
 void frmMain::Form_Load() {
   Module1::ApplyResourceTexts(*this);
-  for (const PlacementRow &row : StoredPlacement) {
-    const QString text = GetSetting(AppTitle, Section, row.key, singleToText(row.defaultValue));
+  // The four read together: a large store is read once.
+  QList<std::pair<QString, QString>> keys;
+  for (const PlacementRow &row : StoredPlacement) keys.append({row.key, singleToText(row.defaultValue)});
+  const QStringList texts = GetSettings(AppTitle, Section, keys);
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    const PlacementRow &row = StoredPlacement[std::size_t(i)];
+    const QString &text = texts[i];
     // A hand-edited text that is no number, or a size the window cannot take, gives way
     // to the default rather than stopping the launcher.
     try {

@@ -34,7 +34,7 @@ class Sources {
     for (const QString &path : {Config::userFilePath(), Config::shippedFilePath()}) {
       if (path.isEmpty()) continue;
       try {
-        if (const auto bytes = toolkit::readWholeFile(path)) files_.push_back({path, IniFile(QString::fromUtf8(*bytes))});
+        if (const auto bytes = toolkit::readWholeFile(path)) files_.push_back({path, IniFile(*bytes)});
       } catch (const toolkit::Failure &failure) {
         if (path == Config::userFilePath()) unreadable_ = Config::Unreadable{path, failure.description()};
       }

@@ -3,19 +3,20 @@
 // comments on lines of their own (";" or "#"). Section and key names match whatever their
 // case; the last line of a key is the one that counts. Unlike QSettings it keeps a value's
 // quotes, commas and semicolons, which commands and hashes need; a value wholly in double
-// quotes loses just those two. A byte-order mark before the first line is no part of it.
-// Setting a value changes that one line and keeps every other line as it was, comments
-// included. Shared by the configuration people edit and the settings store.
+// quotes loses just those two. Texts are UTF-8. Setting a value changes that one line and
+// keeps every other byte as it was: comments in other encodings, a byte-order mark, each
+// line's end (LF or CR LF; a new line takes the file's first). Shared by the configuration
+// people edit and the settings store.
 
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 namespace toolkit {
 
 class IniFile {
  public:
-  explicit IniFile(const QString &text = {});
+  explicit IniFile(const QByteArray &bytes = {});
 
   std::optional<QString> value(const QString &section, const QString &key) const;
   enum class Quotes {
@@ -23,17 +24,16 @@ class IniFile {
     AsNeeded,  // only where the value would not read back as it is
   };
   void setValue(const QString &section, const QString &key, const QString &value, Quotes quotes = Quotes::Always);
-  QString text() const;
+  QByteArray bytes() const;
 
  private:
-  struct Line {
-    enum class Kind { Other, Section, Entry } kind = Kind::Other;
-    QString name;   // the section's or the key's, lowercased
-    QString value;  // an entry's, as read
-  };
-  static Line parse(const QString &line);
+  struct Parsed;
+  static Parsed parse(QByteArrayView line);
+  // Each line's text (without its end) and where it starts and its end ends, in order.
+  template <class Visit>
+  void forEachLine(Visit &&visit) const;
 
-  QStringList lines_;
+  QByteArray bytes_;  // as read, with the values set since
 };
 
 }  // namespace toolkit

@@ -26,7 +26,7 @@ QString settingsFilePath(const QString &application) {
 namespace {
 IniFile readStore(const QString &path) {
   try {
-    if (const auto bytes = readWholeFile(path)) return IniFile(QString::fromUtf8(*bytes));
+    if (const auto bytes = readWholeFile(path)) return IniFile(*bytes);
   } catch (const Failure &) {
   }
   return IniFile();
@@ -36,6 +36,14 @@ IniFile readStore(const QString &path) {
 QString GetSetting(const QString &application, const QString &section, const QString &key,
                    const QString &defaultText) {
   return readStore(settingsFilePath(application)).value(section, key).value_or(defaultText);
+}
+
+QStringList GetSettings(const QString &application, const QString &section,
+                        const QList<std::pair<QString, QString>> &keysAndDefaults) {
+  const IniFile store = readStore(settingsFilePath(application));
+  QStringList texts;
+  for (const auto &[key, defaultText] : keysAndDefaults) texts.append(store.value(section, key).value_or(defaultText));
+  return texts;
 }
 
 void SaveSetting(const QString &application, const QString &section, const QString &key,
@@ -55,13 +63,13 @@ void SaveSettings(const QString &application, const QString &section,
   } catch (const Failure &failure) {
     throw Failure(err::PathAccess, failure.description());
   }
-  IniFile store(old ? QString::fromUtf8(*old) : QString());
+  IniFile store(old.value_or(QByteArray()));
   for (const auto &[key, text] : keysAndTexts) {
     store.setValue(section, key, text, IniFile::Quotes::AsNeeded);
     if (store.value(section, key) != text)
       throw Failure(err::InvalidPropertyValue, u"保存できない文字を含んでいます: %1"_s.arg(key));
   }
-  replaceFile(path, store.text().toUtf8());
+  replaceFile(path, store.bytes());
 }
 
 QString singleToText(float value) {

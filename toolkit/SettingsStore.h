@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 namespace toolkit {
@@ -12,6 +13,9 @@ namespace toolkit {
 // The stored text, or defaultText when the key is absent (or the store unreadable).
 QString GetSetting(const QString &application, const QString &section, const QString &key,
                    const QString &defaultText = QString());
+// Several keys of one section, each with its default, from one reading of the store.
+QStringList GetSettings(const QString &application, const QString &section,
+                        const QList<std::pair<QString, QString>> &keysAndDefaults);
 // Writes atomically; fails (error 75) when the store cannot be written, leaving the old file.
 void SaveSetting(const QString &application, const QString &section, const QString &key,
                  const QString &text);

@@ -100,18 +100,18 @@ int main(int argc, char *argv[]) {
   if (hashed != 0) return fail(QStringLiteral("ハッシュを計算できません（メモリ不足）。"));
 
   const QString path = texts::Config::userFilePath();
-  QString text;
+  QByteArray old;
   try {
-    if (const auto bytes = toolkit::readWholeFile(path)) text = QString::fromUtf8(*bytes);
+    if (const auto bytes = toolkit::readWholeFile(path)) old = *bytes;
   } catch (const toolkit::Failure &failure) {
     return fail(QStringLiteral("%1 を読めません。パスワードは変更されていません。\n理由: %2").arg(path, failure.description()));
   }
-  toolkit::IniFile ini(text);
+  toolkit::IniFile ini(old);
   ini.setValue(QStringLiteral("SignIn"), QStringLiteral("PasswordHash"), QString::fromLatin1(hash));
   QDir().mkpath(QFileInfo(path).absolutePath());
   try {
     // Only the user may read the hash: anyone who can could guess at it offline.
-    toolkit::replaceFile(path, ini.text().toUtf8(),
+    toolkit::replaceFile(path, ini.bytes(),
                          {.permissionsAtMost = QFileDevice::ReadOwner | QFileDevice::WriteOwner});
   } catch (const toolkit::Failure &failure) {
     return fail(QStringLiteral("%1 に書き込めません。パスワードは変更されていません。\n理由: %2").arg(path, failure.description()));

@@ -51,6 +51,8 @@ class tst_Config : public QObject {
   void passwordToolKeepsTheHashToTheUser();
   void passwordToolTakesOnlyWhatTheWindowCanType_data();
   void passwordToolTakesOnlyWhatTheWindowCanType();
+  void passwordToolKeepsEveryOtherByte_data();
+  void passwordToolKeepsEveryOtherByte();
   void passwordPromptGivesTheEchoBack_data();
   void passwordPromptGivesTheEchoBack();
 };
@@ -266,6 +268,37 @@ void tst_Config::passwordToolTakesOnlyWhatTheWindowCanType() {
            output.constData());
   QVERIFY2(output.contains((u"理由: "_s + reason).toUtf8()), output.constData());
   QCOMPARE(testsupport::readFile(Config::userFilePath()), before);
+}
+
+void tst_Config::passwordToolKeepsEveryOtherByte_data() {
+  QTest::addColumn<QByteArray>("before");  // its hash line is "PasswordHash=old"
+  QTest::addColumn<bool>("throughALink");
+  const QByteArray shiftJis = "; \x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x52\x83\x81\x83\x93\x83\x67\n";
+  const QByteArray crlf = "[Launcher]\r\nHomePage=http://127.0.0.1:9/\r\n[SignIn]\r\nPasswordHash=old\r\n";
+  QTest::newRow("a comment in Shift_JIS") << shiftJis + "[SignIn]\nPasswordHash=old\n" << false;
+  QTest::newRow("a byte-order mark") << QByteArray("\xEF\xBB\xBF[SignIn]\nPasswordHash=old\n") << false;
+  QTest::newRow("CR LF lines") << crlf << false;
+  QTest::newRow("CR LF lines and Shift_JIS, through a link") << shiftJis + crlf << true;
+}
+
+void tst_Config::passwordToolKeepsEveryOtherByte() {
+  QFETCH(QByteArray, before);
+  QFETCH(bool, throughALink);
+  const testsupport::ScratchHome home;
+  const QString path = Config::userFilePath(), target = home.configHome() + u"/elsewhere/mine.ini"_s;
+  QDir().mkpath(QFileInfo(path).path());
+  QDir().mkpath(QFileInfo(target).path());
+  testsupport::writeFile(throughALink ? target : path, before);
+  if (throughALink) QVERIFY(QFile::link(target, path));
+  QCOMPARE(runPasswordTool("n3w secret\n"), 0);
+  QCOMPARE(QFileInfo(path).isSymLink(), throughALink);
+  const QByteArray after = testsupport::readFile(throughALink ? target : path);
+  // The hash line is the one changed, its line end kept.
+  const qsizetype at = after.indexOf("PasswordHash=\"$argon2id$");
+  QVERIFY2(at >= 0, after.constData());
+  const qsizetype end = after.indexOf('"', at + 15) + 1;
+  QCOMPARE(QByteArray(after).replace(at, end - at, "PasswordHash=old"), before);
+  QVERIFY(Config::load().passwordMatches(u"n3w secret"_s));
 }
 
 namespace {

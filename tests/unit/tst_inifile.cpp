@@ -15,6 +15,8 @@ class tst_IniFile : public QObject {
   void reading();
   void settingOneValueKeepsTheRestOfTheFile_data();
   void settingOneValueKeepsTheRestOfTheFile();
+  void everyByteOfTheOtherLinesStays_data();
+  void everyByteOfTheOtherLinesStays();
   void quotesOnlyAsNeededReadBackAsSet_data();
   void quotesOnlyAsNeededReadBackAsSet();
 };
@@ -36,12 +38,15 @@ void tst_IniFile::reading_data() {
   QTest::newRow("no section is no section") << u"PasswordHash=h\n"_s << V();
   QTest::newRow("a line without = is skipped") << u"[SignIn]\nPasswordHash\n=h\n"_s << V();
   QTest::newRow("a byte-order mark before the first section") << u"\uFEFF[SignIn]\nPasswordHash=h\n"_s << V(u"h"_s);
+  QTest::newRow("ideographic spaces are blanks too") << u"[SignIn]\n\u3000PasswordHash\u3000=\u3000h\u3000\n"_s << V(u"h"_s);
+  QTest::newRow("a Japanese value") << u"[SignIn]\nPasswordHash=\"ﾛｸﾞｵﾝ, 設定\"\n"_s << V(u"ﾛｸﾞｵﾝ, 設定"_s);
+  QTest::newRow("no end on the last line") << u"[SignIn]\nPasswordHash=h"_s << V(u"h"_s);
 }
 
 void tst_IniFile::reading() {
   QFETCH(QString, text);
   QFETCH(std::optional<QString>, value);
-  QCOMPARE(IniFile(text).value(u"SignIn"_s, u"PasswordHash"_s), value);
+  QCOMPARE(IniFile(text.toUtf8()).value(u"SignIn"_s, u"PasswordHash"_s), value);
 }
 
 void tst_IniFile::settingOneValueKeepsTheRestOfTheFile_data() {
@@ -69,11 +74,51 @@ void tst_IniFile::settingOneValueKeepsTheRestOfTheFile_data() {
 void tst_IniFile::settingOneValueKeepsTheRestOfTheFile() {
   QFETCH(QString, before);
   QFETCH(QString, after);
+  IniFile ini(before.toUtf8());
+  ini.setValue(u"SignIn"_s, u"PasswordHash"_s, u"new"_s);
+  QCOMPARE(QString::fromUtf8(ini.bytes()), after);
+  // What was written is what the reader now takes.
+  QCOMPARE(IniFile(ini.bytes()).value(u"SignIn"_s, u"PasswordHash"_s), std::optional<QString>(u"new"_s));
+}
+
+void tst_IniFile::everyByteOfTheOtherLinesStays_data() {
+  QTest::addColumn<QByteArray>("before");
+  QTest::addColumn<QByteArray>("after");
+  const QByteArray shiftJis = "; \x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x52\x83\x81\x83\x93\x83\x67\n";
+  QTest::newRow("a comment in Shift_JIS")
+      << shiftJis + "[SignIn]\nPasswordHash=old\n" << shiftJis + "[SignIn]\nPasswordHash=\"new\"\n";
+  QTest::newRow("another key's value that is no UTF-8")
+      << QByteArray("[Launcher]\nTitle=caf\xE9\n[SignIn]\nPasswordHash=old\n")
+      << QByteArray("[Launcher]\nTitle=caf\xE9\n[SignIn]\nPasswordHash=\"new\"\n");
+  QTest::newRow("a byte-order mark") << QByteArray("\xEF\xBB\xBF[SignIn]\nPasswordHash=old\n")
+                                     << QByteArray("\xEF\xBB\xBF[SignIn]\nPasswordHash=\"new\"\n");
+  QTest::newRow("a byte-order mark alone") << QByteArray("\xEF\xBB\xBF")
+                                           << QByteArray("\xEF\xBB\xBF[SignIn]\nPasswordHash=\"new\"\n");
+  QTest::newRow("CR LF lines, the key replaced")
+      << QByteArray("[SignIn]\r\nPasswordHash=old\r\n[Launcher]\r\nHomePage=x\r\n")
+      << QByteArray("[SignIn]\r\nPasswordHash=\"new\"\r\n[Launcher]\r\nHomePage=x\r\n");
+  QTest::newRow("CR LF lines, the key added") << QByteArray("[SignIn]\r\nOther=1\r\n[B]\r\n")
+                                              << QByteArray("[SignIn]\r\nOther=1\r\nPasswordHash=\"new\"\r\n[B]\r\n");
+  QTest::newRow("CR LF lines, the section added") << QByteArray("[Other]\r\nA=1\r\n")
+                                                  << QByteArray("[Other]\r\nA=1\r\n\r\n[SignIn]\r\nPasswordHash=\"new\"\r\n");
+  QTest::newRow("mixed line ends stay as they were")
+      << QByteArray("; a\n[SignIn]\r\nPasswordHash=old\n; b\r\n")
+      << QByteArray("; a\n[SignIn]\r\nPasswordHash=\"new\"\n; b\r\n");
+  QTest::newRow("no end on the last line, the key replaced") << QByteArray("[SignIn]\nPasswordHash=old")
+                                                             << QByteArray("[SignIn]\nPasswordHash=\"new\"");
+  QTest::newRow("no end on the last line, the key added") << QByteArray("[SignIn]\r\nOther=1")
+                                                          << QByteArray("[SignIn]\r\nOther=1\r\nPasswordHash=\"new\"\r\n");
+  QTest::newRow("a lone CR inside a comment") << QByteArray("; a\rb\n[SignIn]\n")
+                                              << QByteArray("; a\rb\n[SignIn]\nPasswordHash=\"new\"\n");
+}
+
+void tst_IniFile::everyByteOfTheOtherLinesStays() {
+  QFETCH(QByteArray, before);
+  QFETCH(QByteArray, after);
   IniFile ini(before);
   ini.setValue(u"SignIn"_s, u"PasswordHash"_s, u"new"_s);
-  QCOMPARE(ini.text(), after);
-  // What was written is what the reader now takes.
-  QCOMPARE(IniFile(ini.text()).value(u"SignIn"_s, u"PasswordHash"_s), std::optional<QString>(u"new"_s));
+  QCOMPARE(ini.bytes(), after);
+  QCOMPARE(IniFile(ini.bytes()).value(u"SignIn"_s, u"PasswordHash"_s), std::optional<QString>(u"new"_s));
 }
 
 void tst_IniFile::quotesOnlyAsNeededReadBackAsSet_data() {
@@ -90,8 +135,8 @@ void tst_IniFile::quotesOnlyAsNeededReadBackAsSet() {
   QFETCH(QString, line);
   IniFile ini;
   ini.setValue(u"Settings"_s, u"MainLeft"_s, value, IniFile::Quotes::AsNeeded);
-  QCOMPARE(ini.text(), u"[Settings]\n"_s + line + u'\n');
-  QCOMPARE(IniFile(ini.text()).value(u"Settings"_s, u"MainLeft"_s), std::optional<QString>(value));
+  QCOMPARE(QString::fromUtf8(ini.bytes()), u"[Settings]\n"_s + line + u'\n');
+  QCOMPARE(IniFile(ini.bytes()).value(u"Settings"_s, u"MainLeft"_s), std::optional<QString>(value));
 }
 
 QTEST_GUILESS_MAIN(tst_IniFile)

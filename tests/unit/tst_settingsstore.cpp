@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <cmath>
 #include <pwd.h>
@@ -30,6 +31,8 @@ class tst_SettingsStore : public QObject {
   void fullDiskWritesAllKeysOrNone();
   void realFullDiskWritesAllKeysOrNone_data();
   void realFullDiskWritesAllKeysOrNone();
+  void storeKeepsEveryOtherByte_data();
+  void storeKeepsEveryOtherByte();
   void unparseableStoreIsNoFailure_data();
   void unparseableStoreIsNoFailure();
 };
@@ -216,6 +219,40 @@ void tst_SettingsStore::unparseableStoreIsNoFailure() {
   QDir().mkpath(home.configHome() + "/app");
   testsupport::writeFile(home.configHome() + "/app/app.ini", before);
   SaveSettings("app", "Settings", Placement);
+  QCOMPARE(stored("app"), Written);
+}
+
+void tst_SettingsStore::storeKeepsEveryOtherByte_data() {
+  QTest::addColumn<QByteArray>("before");
+  QTest::addColumn<QByteArray>("after");
+  QTest::addColumn<bool>("throughALink");
+  const QByteArray shiftJis = "; \x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x52\x83\x81\x83\x93\x83\x67\n";
+  const QByteArray crlfBefore = "[Settings]\r\nMainLeft=1\r\nMainTop=2\r\nMainWidth=3\r\nMainHeight=4\r\n";
+  const QByteArray crlfAfter = "[Settings]\r\nMainLeft=1845\r\nMainTop=675\r\nMainWidth=4515\r\nMainHeight=3330\r\n";
+  const QByteArray lfAfter = "[Settings]\nMainLeft=1845\nMainTop=675\nMainWidth=4515\nMainHeight=3330\n";
+  QTest::newRow("a comment in Shift_JIS") << shiftJis + OldStore << shiftJis + lfAfter << false;
+  QTest::newRow("a byte-order mark") << "\xEF\xBB\xBF" + OldStore << "\xEF\xBB\xBF" + lfAfter << false;
+  QTest::newRow("CR LF lines") << crlfBefore << crlfAfter << false;
+  QTest::newRow("CR LF lines, keys added")
+      << QByteArray("; mine\r\n[Settings]\r\nMainLeft=1\r\n")
+      << QByteArray("; mine\r\n[Settings]\r\nMainLeft=1845\r\nMainTop=675\r\nMainWidth=4515\r\nMainHeight=3330\r\n")
+      << false;
+  QTest::newRow("Shift_JIS and CR LF, through a link") << shiftJis + crlfBefore << shiftJis + crlfAfter << true;
+}
+
+void tst_SettingsStore::storeKeepsEveryOtherByte() {
+  QFETCH(QByteArray, before);
+  QFETCH(QByteArray, after);
+  QFETCH(bool, throughALink);
+  const testsupport::ScratchHome home;
+  const QString path = settingsFilePath("app"), target = home.configHome() + "/elsewhere/app.ini";
+  QDir().mkpath(home.configHome() + "/app");
+  QDir().mkpath(home.configHome() + "/elsewhere");
+  testsupport::writeFile(throughALink ? target : path, before);
+  if (throughALink) QVERIFY(QFile::link(target, path));
+  SaveSettings("app", "Settings", Placement);
+  QCOMPARE(QFileInfo(path).isSymLink(), throughALink);
+  QCOMPARE(testsupport::readFile(throughALink ? target : path), after);
   QCOMPARE(stored("app"), Written);
 }
 
