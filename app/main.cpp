@@ -1,4 +1,5 @@
 #include "app/Module1.h"
+#include "toolkit/BaseDirectories.h"
 #include "toolkit/Program.h"
 #include "toolkit/QuitRequests.h"
 #include "toolkit/WindowSystem.h"
@@ -7,6 +8,7 @@
 #include <vector>
 
 int main(int argc, char *argv[]) {
+  toolkit::settleBaseDirectories();
   // The platform is asked for on the command line Qt reads, not in the environment, which
   // the programs we start (the calculator) would inherit.
   QByteArray platform = toolkit::preferredPlatform(toolkit::Session::current(argc, argv));

@@ -2,6 +2,7 @@
 // that is not a terminal) and writes its Argon2id hash into the user's configuration.
 
 #include "texts/Config.h"
+#include "toolkit/BaseDirectories.h"
 #include "toolkit/Failure.h"
 #include "toolkit/Files.h"
 #include "toolkit/IniFile.h"
@@ -74,6 +75,7 @@ int fail(const QString &message) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+  toolkit::settleBaseDirectories();
   QCoreApplication app(argc, argv);
   if (sodium_init() < 0) return fail(QStringLiteral("libsodium を初期化できません。"));
 

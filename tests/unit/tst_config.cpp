@@ -2,18 +2,23 @@
 
 #include "texts/Config.h"
 #include "tests/support/TestSupport.h"
+#include "toolkit/BaseDirectories.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <tuple>
+#include <vector>
 #include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <csignal>
 #include <poll.h>
+#include <pwd.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -53,6 +58,9 @@ class tst_Config : public QObject {
   void passwordToolTakesOnlyWhatTheWindowCanType();
   void passwordToolKeepsEveryOtherByte_data();
   void passwordToolKeepsEveryOtherByte();
+  void baseFoldersFollowTheRules_data();
+  void baseFoldersFollowTheRules();
+  void passwordToolIgnoresARelativeConfigHome();
   void passwordPromptGivesTheEchoBack_data();
   void passwordPromptGivesTheEchoBack();
 };
@@ -299,6 +307,69 @@ void tst_Config::passwordToolKeepsEveryOtherByte() {
   const qsizetype end = after.indexOf('"', at + 15) + 1;
   QCOMPARE(QByteArray(after).replace(at, end - at, "PasswordHash=old"), before);
   QVERIFY(Config::load().passwordMatches(u"n3w secret"_s));
+}
+
+namespace {
+// Puts the variables back as they were when it goes.
+class SavedEnvironment {
+ public:
+  explicit SavedEnvironment(std::initializer_list<const char *> names) {
+    for (const char *name : names) saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+  }
+  ~SavedEnvironment() {
+    for (const auto &[name, set, value] : saved_)
+      if (set) qputenv(name, value);
+      else qunsetenv(name);
+  }
+
+ private:
+  std::vector<std::tuple<const char *, bool, QByteArray>> saved_;
+};
+}  // namespace
+
+void tst_Config::baseFoldersFollowTheRules_data() {
+  QTest::addColumn<std::optional<QByteArray>>("configHome");  // nothing: unset
+  QTest::addColumn<std::optional<QByteArray>>("home");
+  QTest::addColumn<QString>("folder");  // of brenlowtool/config.ini; "~": the password database's home
+  using V = std::optional<QByteArray>;
+  QTest::newRow("an absolute config home") << V("/srv/conf") << V("/srv/home") << u"/srv/conf"_s;
+  QTest::newRow("a relative config home is ignored") << V("conf") << V("/srv/home") << u"/srv/home/.config"_s;
+  QTest::newRow("a dot-relative config home is ignored") << V("./conf") << V("/srv/home") << u"/srv/home/.config"_s;
+  QTest::newRow("an empty config home is ignored") << V("") << V("/srv/home") << u"/srv/home/.config"_s;
+  QTest::newRow("no HOME: the password database's") << V() << V() << u"~/.config"_s;
+  QTest::newRow("an empty HOME: the password database's") << V() << V("") << u"~/.config"_s;
+  QTest::newRow("a relative HOME: the password database's") << V("conf") << V("home") << u"~/.config"_s;
+}
+
+void tst_Config::baseFoldersFollowTheRules() {
+  QFETCH(std::optional<QByteArray>, configHome);
+  QFETCH(std::optional<QByteArray>, home);
+  QFETCH(QString, folder);
+  const SavedEnvironment saved{"XDG_CONFIG_HOME", "HOME"};
+  for (const auto &[name, value] : {std::pair{"XDG_CONFIG_HOME", configHome}, std::pair{"HOME", home}})
+    if (value) qputenv(name, *value);
+    else qunsetenv(name);
+  toolkit::settleBaseDirectories();
+  if (folder.startsWith(u'~')) folder.replace(0, 1, QFile::decodeName(::getpwuid(::getuid())->pw_dir));
+  QCOMPARE(Config::userFilePath(), folder + u"/brenlowtool/config.ini"_s);
+}
+
+void tst_Config::passwordToolIgnoresARelativeConfigHome() {
+  const QTemporaryDir home, current;
+  const SavedEnvironment saved{"XDG_CONFIG_HOME", "HOME"};
+  qputenv("XDG_CONFIG_HOME", "conf");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  QProcess tool;
+  tool.setProgram(QCoreApplication::applicationDirPath() + u"/brenlowtool-passwd"_s);
+  tool.setWorkingDirectory(current.path());
+  tool.setProcessChannelMode(QProcess::MergedChannels);
+  tool.start();
+  tool.write("n3w secret\n");
+  tool.closeWriteChannel();
+  QVERIFY(tool.waitForFinished(30000));
+  QCOMPARE(tool.exitCode(), 0);
+  QVERIFY(QFileInfo(home.path() + u"/.config/brenlowtool/config.ini"_s).isFile());
+  QCOMPARE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 namespace {
