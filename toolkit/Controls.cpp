@@ -3,6 +3,7 @@
 #include "toolkit/Busy.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Failure.h"
+#include "toolkit/MaskedText.h"
 #include "toolkit/Window.h"
 
 #include <QAction>
@@ -220,6 +221,8 @@ void TextBox::setPasswordChar(QChar character) {
   // Still a password box to input methods and screen readers, which then read the mask only;
   // the style sheet property is Qt's way to choose the mask character.
   line_->setEchoMode(character.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+  // Qt's own text events would tell a screen reader the characters all the same.
+  if (!character.isNull()) maskTextEvents(line_, character);
   line_->setStyleSheet(character.isNull() ? QString()
                                           : QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
                                                 .arg(character.unicode()));

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Acts on a control of an application over AT-SPI, as assistive software would, once the
 control is there (within 15 seconds): "set-text NAME TEXT" fills a text box, "press NAME"
-presses a button, "size TITLE" prints the width and height of the top-level window so
+presses a button, "text NAME" prints what a text box reads, "size TITLE" prints the width and height of the top-level window so
 titled. Works where no input can be faked and no window can be found otherwise: on Wayland."""
 import sys
 import time
@@ -34,6 +34,9 @@ def main():
         if node is not None:
             if action == "set-text":
                 return 0 if node.queryEditableText().setTextContents(sys.argv[4]) else 1
+            if action == "text":
+                print(node.queryText().getText(0, -1))
+                return 0
             if action == "size":
                 print(*node.queryComponent().getSize())
                 return 0

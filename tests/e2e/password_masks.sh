@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Nothing of the password reaches a screen reader: over AT-SPI, every text event of the
+# password box (typing, Backspace, a deletion of the selection, the replacement after a
+# refusal, a text set by assistive software) carries masks only, and the box reads as masks or nothing.
+set -euo pipefail
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${BRENLOW_ATSPI_BUS:-}" ]; then
+  BRENLOW_ATSPI_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib/common.sh"
+e2e_setup "$1"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+PIDS+=($!)
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+LIB=$(dirname "$0")/lib
+EVENTS=$WORK/events.txt
+PASSWORD_BOX=$(printf '\uff8a\uff9f\uff7d\uff9c\uff70\uff84\uff9e(P):')
+/usr/bin/python3 "$LIB/atspi_events.py" brenlowtool "$EVENTS" 2>"$WORK/listener.log" &
+PIDS+=($!)
+end=$((SECONDS + 15))
+until grep -q '^listening' "$EVENTS" 2>/dev/null; do
+  [ $SECONDS -le $end ] || fail "no AT-SPI listener: $(cat "$WORK/listener.log")"
+  sleep 0.05
+done
+
+# Waits until the listener has heard $1 text-changed events of kind $2 (insert, delete) in all.
+wait_events() {
+  local end=$((SECONDS + 10)) seen=0
+  while [ $SECONDS -le $end ]; do
+    seen=$(grep -c "^object:text-changed:$2 " "$EVENTS" || true)
+    [ "$seen" -ge "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "heard $seen text-changed:$2 events, waited for $1: $(cat "$EVENTS")"
+}
+
+start_program
+login=$(wait_window "$LOGIN_TITLE")
+focus "$login"
+xdotool type --delay 20 'opensesam'
+wait_events 9 insert
+xdotool key BackSpace
+wait_events 1 delete
+xdotool key ctrl+a Delete
+wait_events 2 delete
+# As assistive software would fill it in.
+/usr/bin/python3 "$LIB/atspi_act.py" brenlowtool set-text "$PASSWORD_BOX" 'hunter' || fail "could not set the text"
+wait_events 10 insert
+read=$(/usr/bin/python3 "$LIB/atspi_act.py" brenlowtool text "$PASSWORD_BOX")
+# Qt reads a password box's text as nothing; masks would do as well.
+[[ "$read" =~ ^\**$ ]] || fail "the password box reads '$read'"
+xdotool key Return
+box=$(wait_window "$REFUSAL_TITLE")
+xdotool key Return
+wait_gone "$REFUSAL_TITLE"
+focus "$login"
+# The refused text is selected: the next key replaces it.
+xdotool type --delay 20 'x'
+wait_events 11 insert
+wait_events 3 delete
+
+leaks=$(grep '^object:text-changed' "$EVENTS" | awk '{ $1 = $2 = $3 = ""; print }' | tr -d ' *' | grep . || true)
+[ -z "$leaks" ] || fail "text events carried the password: $(grep '^object:text-changed' "$EVENTS" | tr '\n' '|')"
+focus "$login"
+xdotool key Escape
+wait_exit
+echo "password_masks ($(wm_name)): passed ($(grep -c '^object:text-changed' "$EVENTS") text events, masks only)"
