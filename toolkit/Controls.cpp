@@ -1,5 +1,6 @@
 #include "toolkit/Controls.h"
 
+#include "toolkit/AccessibleRoles.h"
 #include "toolkit/Busy.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Failure.h"
@@ -68,6 +69,7 @@ void Label::handAccessKeyTo(QWidget *next) { label_->setBuddy(next); }
 CommandButton::CommandButton(Window &window, const Row &row, QWidget *parent)
     : Control(window, row), button_(new QPushButton(row.caption, parent)) {
   button_->setAutoDefault(false);
+  button_->setAccessibleName(spokenCaption(row.caption));
   connect(button_, &QPushButton::clicked, this, &CommandButton::Click);
   place(row);
 }
@@ -80,7 +82,10 @@ QString CommandButton::get(Prop prop) const {
 }
 
 void CommandButton::set(Prop prop, const QString &value) {
-  if (prop == Prop::Caption) return button_->setText(value);
+  if (prop == Prop::Caption) {
+    button_->setText(value);
+    return button_->setAccessibleName(spokenCaption(value));
+  }
   Control::set(prop, value);
 }
 
@@ -374,13 +379,19 @@ void Timer::setInterval(int milliseconds) {
 
 class PictureBox::Surface : public QFrame {
  public:
-  explicit Surface(QWidget *parent) : QFrame(parent) { setFocusPolicy(Qt::TabFocus); }
+  explicit Surface(QWidget *parent) : QFrame(parent) {
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleRole(this, QAccessible::Graphic);
+  }
   QImage picture;
 
  protected:
+  // Holding controls, it is a plain container: a panel, which the controls in it take the focus for.
   void childEvent(QChildEvent *event) override {
     QFrame::childEvent(event);
-    if (event->added() && event->child()->isWidgetType()) setFocusPolicy(Qt::NoFocus);
+    if (!event->added() || !event->child()->isWidgetType()) return;
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleRole(this, QAccessible::Pane);
   }
   void paintEvent(QPaintEvent *event) override {
     QFrame::paintEvent(event);

@@ -337,6 +337,11 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     QLoggingCategory::setFilterRules(u"qt.webenginecontext.info=false"_s);
     // Chromium refuses to run as root with its sandbox on; for everyone else it stays on.
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // On Linux the engine hides the page from screen readers unless told: the view then reads
+    // as an unnamed, empty document. The page is read out only while assistive technology
+    // listens, so nobody else pays for it.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+      qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     // Windows on the same site share their page process, as current browsers do for top-level
     // pages: a second window opens without starting a process, and costs less memory. The
     // engine's own texts (error pages, the page menu, script dialogs) speak Japanese like

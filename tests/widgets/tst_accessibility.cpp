@@ -1,6 +1,7 @@
 // What a screen reader reads: every window is a window or a dialog named by its caption,
-// every control that takes the focus or acts has a name, the image-only toolbar buttons by
-// their tool-tips, fields by their labels; the launcher's status bar is one.
+// every control that takes the focus or acts has a name (a button's without the ideographic
+// spaces that pad its caption), the image-only toolbar buttons by their tool-tips, fields by
+// their labels; the launcher's status bar is one.
 
 #include "forms/Form1.h"
 #include "forms/Form2.h"
@@ -56,13 +57,13 @@ void tst_Accessibility::everyControlIsNamed_data() {
   QTest::newRow("sign-in") << Factory([] { return new frmLogin; })
                            << QStringList{u"ﾕｰｻﾞｰ名(U):"_s, u"ﾊﾟｽﾜｰﾄﾞ(P):"_s, u"OK"_s, u"ｷｬﾝｾﾙ"_s};
   QTest::newRow("launcher") << Factory([] { return new frmMain; })
-                            << QStringList{u"終　　了"_s, u"ブラウザ"_s, u"情　　報"_s};
+                            << QStringList{u"終了"_s, u"ブラウザ"_s, u"情報"_s};
   QTest::newRow("browser") << Factory([] { return new frmBrowser; })
                            << QStringList{u"戻る"_s, u"進む"_s, u"中止"_s, u"再表示"_s, u"ﾎｰﾑ"_s, u"検索"_s,
                                           u"ｱﾄﾞﾚｽ(A):"_s};
   QTest::newRow("viewer") << Factory([] { return new Form3; })
                           << QStringList{u"終了"_s, u"名前を付けて保存"_s, u"開く"_s, u"画像"_s};
-  QTest::newRow("memo") << Factory([] { return new Form2; }) << QStringList{u"メモ"_s, u"終　　了"_s};
+  QTest::newRow("memo") << Factory([] { return new Form2; }) << QStringList{u"メモ"_s, u"終了"_s};
   QTest::newRow("about") << Factory([] { return new Form1; }) << QStringList{u"閉じる"_s, u"Brenlow のエンブレム"_s};
 }
 
