@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QTabBar>
@@ -15,6 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace toolkit {
 
@@ -92,6 +94,7 @@ ToolbarButton &Toolbar::addButton(const QString &key, const QString &toolTip, in
   button->setFixedSize(pixels);
   // Reached by the keyboard, not taken by a click: the mouse leaves the focus where it was.
   button->setFocusPolicy(Qt::TabFocus);
+  button->installEventFilter(this);
   if (images_) {
     const QPixmap pixmap = images_->picture(image);
     button->setIcon(QIcon(pixmap));
@@ -119,6 +122,27 @@ QList<QWidget *> Toolbar::focusWidgets() const {
 QList<Item *> Toolbar::items(Collection asked) { return collection(asked, Collection::Buttons, buttons_); }
 
 void Toolbar::refresh() { bar_->repaint(); }
+
+bool Toolbar::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto *key = static_cast<QKeyEvent *>(event);
+  int step = 0;
+  if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Up) step = -1;
+  if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Down) step = 1;
+  if (step == 0 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  const auto at = std::find_if(buttons_.begin(), buttons_.end(),
+                               [watched](const auto &button) { return button->button() == watched; });
+  if (at == buttons_.end()) return false;
+  const auto count = std::ptrdiff_t(buttons_.size());
+  for (std::ptrdiff_t i = 1; i < count; ++i) {
+    QToolButton *next = buttons_[std::size_t(((at - buttons_.begin() + step * i) % count + count) % count)]->button();
+    if (next->isVisible() && next->isEnabled()) {
+      next->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+  }
+  return true;
+}
 
 // StatusBar -----------------------------------------------------------------------------
 

@@ -73,6 +73,8 @@ class Toolbar : public Control {
   int buttonCount() const { return int(buttons_.size()); }
   ToolbarButton &button(int index) const;  // from 1
   void refresh();
+  // The arrow keys move along the buttons, round from one end to the other.
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  Q_SIGNALS:
   void ButtonClick(const toolkit::ToolbarButton &button);

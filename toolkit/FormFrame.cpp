@@ -114,6 +114,29 @@ bool FormFrame::desktopKey(const QKeyEvent *event) {
   return true;
 }
 
+bool FormFrame::focusNextPrevChild(bool next) {
+  const std::vector<QPointer<QWidget>> &stops = owner_.tabStops();
+  QWidget *focused = QApplication::focusWidget();
+  const auto n = std::ptrdiff_t(stops.size());
+  // The stop that has the focus: itself, or a part of it (a combo box's text, a web page).
+  std::ptrdiff_t at = -1;
+  for (std::ptrdiff_t i = 0; i < n && at < 0; ++i)
+    if (stops[std::size_t(i)] == focused) at = i;
+  for (std::ptrdiff_t i = 0; i < n && at < 0 && focused; ++i)
+    if (stops[std::size_t(i)] && stops[std::size_t(i)]->isAncestorOf(focused)) at = i;
+  if (at < 0) return QWidget::focusNextPrevChild(next);
+  for (std::ptrdiff_t step = 1; step < n; ++step) {
+    QWidget *candidate = stops[std::size_t(((at + (next ? step : -step)) % n + n) % n)];
+    if (!candidate || !candidate->isVisibleTo(this) || !candidate->isEnabled()) continue;
+    const QWidget *taker = candidate;
+    while (taker->focusProxy()) taker = taker->focusProxy();
+    if (!(taker->focusPolicy() & Qt::TabFocus)) continue;
+    candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return true;
+}
+
 void FormFrame::noteMargins() {
   if (!isVisible() || !windowHandle()) return;
   const QMargins measured = windowHandle()->frameMargins();

@@ -4,6 +4,7 @@
 // client area, which docks top- and bottom-aligned controls at full width.
 
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -25,6 +26,8 @@ class FrameOwner {
   // The client area has its new size and its docked controls their places.
   virtual void clientResized() = 0;
   virtual const std::vector<Control *> &controls() const = 0;
+  // The widgets Tab visits, in tab order (a toolbar's buttons each in their place).
+  virtual const std::vector<QPointer<QWidget>> &tabStops() const = 0;
   // Enter presses the focused command button, else this one; Esc the cancel one.
   virtual CommandButton *defaultButton() const = 0;
   virtual CommandButton *cancelButton() const = 0;
@@ -55,6 +58,9 @@ class FormFrame : public QWidget {
   void hideEvent(QHideEvent *event) override;
   void changeEvent(QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  // Tab and Shift+Tab go by the window's own tab order: widgets made later (a web page's)
+  // would otherwise sit wherever Qt put them in its chain.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void noteMargins();

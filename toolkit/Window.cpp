@@ -138,11 +138,13 @@ void Window::finishLayout() {
     if (next != stops.end()) order[i]->handAccessKeyTo(next->constFirst());
   }
   QWidget *first = nullptr, *previous = nullptr;
+  tabStops_.clear();
   for (const QList<QWidget *> &widgets : stops)
     for (QWidget *widget : widgets) {
       if (previous) QWidget::setTabOrder(previous, widget);
       previous = widget;
       if (!first) first = widget;
+      tabStops_.emplace_back(widget);
     }
   if (first) first->setFocus(Qt::OtherFocusReason);
 }
@@ -221,6 +223,7 @@ void Window::destroyFrame() {
   client_ = nullptr;
   menuBar_ = nullptr;
   controls_.clear();
+  tabStops_.clear();
   frame->hide();
   // A handler of one of its controls may still be on the stack.
   frame->deleteLater();

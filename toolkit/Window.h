@@ -88,6 +88,7 @@ class Window : public QObject, private FrameOwner {
   void setDeleteWhenUnloaded(bool on) { deleteWhenUnloaded_ = on; }
 
   const std::vector<Control *> &controls() const override { return controls_; }
+  const std::vector<QPointer<QWidget>> &tabStops() const override { return tabStops_; }
   QWidget *frame() const;
   QWidget *client() const;
   QMenuBar *menuBar();
@@ -139,6 +140,7 @@ class Window : public QObject, private FrameOwner {
   QWidget *client_ = nullptr;
   QMenuBar *menuBar_ = nullptr;
   std::vector<Control *> controls_;
+  std::vector<QPointer<QWidget>> tabStops_;
   QPointer<CommandButton> defaultButton_;
   QPointer<CommandButton> cancelButton_;
   Placement placement_;

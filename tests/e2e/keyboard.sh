@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Without a mouse, through the window manager as a person's keyboard goes: F10 reaches the
-# picture viewer's menu bar, Shift+F10 opens the memo's editing menu, Tab reaches the
-# browser's toolbar and Space presses a button there.
+# picture viewer's menu bar, Shift+F10 opens the memo's editing menu, Tab and Shift+Tab reach
+# every button of the browser's toolbar in turn, the arrow keys move along it, and Space
+# presses a button there. Where the focus stands is read as a screen reader is told of it.
 set -euo pipefail
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${BRENLOW_ATSPI_BUS:-}" ]; then
+  # A private session bus with the accessibility bus on it, for this test alone.
+  BRENLOW_ATSPI_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+PIDS+=($!)
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Waits until the focus stands on "role:name".
+focus_on() { /usr/bin/python3 "$(dirname "$0")/lib/atspi_focus.py" brenlowtool "$1" || fail "after $2"; }
 printf '<html><head><title>Page A</title></head><body>A</body></html>\n' >"$WORK/a.html"
 popup_gone() {
   local end=$((SECONDS + 5)) id open
@@ -50,7 +60,31 @@ xdotool key alt+a ctrl+a
 xdotool type --delay 2 "file://$WORK/a.html"
 xdotool key Return
 wait_window "Page A" 30 >/dev/null
-xdotool key alt+a Tab space
+xdotool key alt+a
+focus_on text: alt+a
+buttons=("$(printf '\u623b\u308b')" "$(printf '\u9032\u3080')" "$(printf '\u4e2d\u6b62')" \
+  "$(printf '\u518d\u8868\u793a')" "$(printf '\uff8e\uff70\uff91')" "$(printf '\u691c\u7d22')")
+for name in "${buttons[@]}"; do
+  xdotool key Tab
+  focus_on "push button:$name" "Tab to $name"
+done
+# Past the toolbar, round to the page (first in tab order), and back.
+xdotool key Tab
+focus_on "document web:Page A" "Tab past the toolbar"
+for ((i = ${#buttons[@]} - 1; i >= 0; i--)); do
+  xdotool key shift+Tab
+  focus_on "push button:${buttons[i]}" "Shift+Tab to ${buttons[i]}"
+done
+xdotool key shift+Tab
+focus_on text: "Shift+Tab past the toolbar"
+# The arrows stay on the toolbar, round from one end to the other.
+xdotool key Tab Right
+focus_on "push button:${buttons[1]}" "Right"
+xdotool key Left Left
+focus_on "push button:${buttons[5]}" "Left from the first button"
+xdotool key Right
+focus_on "push button:${buttons[0]}" "Right from the last button"
+xdotool key space
 wait_window "$BROWSER_HOME" 30 >/dev/null
 
 focus "$launcher"
