@@ -13,7 +13,9 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -25,6 +27,28 @@ namespace {
 // A Wayland client cannot place its windows nor learn where they stand: pos() reads a
 // pretend origin there.
 bool platformTellsPositions() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+// In its keyboard mode (F10, Alt) the bar's current entry is drawn as an open one: Qt's own
+// style highlights an entry only while its menu is open, and ours have none. Nothing else of
+// the bar's look changes, the pointer resting on an entry included.
+class MenuBar : public QMenuBar {
+ public:
+  using QMenuBar::QMenuBar;
+
+ protected:
+  void paintEvent(QPaintEvent *event) override {
+    QMenuBar::paintEvent(event);
+    QAction *current = activeAction();
+    if (!hasFocus() || !current) return;
+    QStyleOptionMenuItem option;
+    initStyleOption(&option, current);
+    option.rect = actionGeometry(current);
+    option.state |= QStyle::State_Selected | QStyle::State_Sunken | QStyle::State_HasFocus;
+    QPainter painter(this);
+    painter.setClipRect(option.rect);
+    style()->drawControl(QStyle::CE_MenuBarItem, &option, &painter, this);
+  }
+};
 
 }  // namespace
 
@@ -53,7 +77,7 @@ QWidget *Window::client() const { return client_; }
 QMenuBar *Window::menuBar() {
   load();
   if (!menuBar_) {
-    menuBar_ = new QMenuBar(frame_);
+    menuBar_ = new MenuBar(frame_);
     menuBar_->setNativeMenuBar(false);
     frame_->layout()->setMenuBar(menuBar_);
   }

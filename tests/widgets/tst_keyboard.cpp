@@ -52,6 +52,7 @@ class tst_Keyboard : public QObject {
   void shiftF10OpensTheFocusedControlsMenu();
   void viewerOpensWithThePictureFocusedAndF10ReachesItsMenuBar();
   void f10TwiceGivesTheFocusBack();
+  void menuBarShowsItsCurrentEntry();
   void toolbarButtonsArePressedBySpaceAndAClickLeavesTheFocus();
 
  private:
@@ -132,6 +133,40 @@ void tst_Keyboard::f10TwiceGivesTheFocusBack() {
   QTRY_COMPARE(QApplication::focusWidget(), picture);
   QCOMPARE(menuBarOf(viewer)->activeAction(), nullptr);
   QVERIFY(viewer.isLoaded());
+}
+
+// Qt's own style draws a bar entry highlighted only while its menu is open, and these entries
+// have none: in the bar's keyboard mode nothing showed which entry was current.
+void tst_Keyboard::menuBarShowsItsCurrentEntry() {
+  Form3 &viewer = toolkit::SharedInstance<Form3>();
+  viewer.show();
+  QVERIFY(QTest::qWaitForWindowActive(viewer.frame()));
+  QMenuBar *bar = menuBarOf(viewer);
+  const QImage idle = bar->grab().toImage();
+  const QColor highlight = bar->palette().color(QPalette::Highlight);
+  // How many of an entry's pixels are the highlight colour, in the bar as it is drawn now.
+  const auto highlighted = [&](const QImage &image, QAction *entry) {
+    const QRect area = bar->actionGeometry(entry);
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) count += image.pixelColor(x, y) == highlight;
+    return count * 4 > area.width() * area.height();
+  };
+  const QList<QAction *> entries = {viewer.mnuFileExit->action(), viewer.mnuFileSaveAs->action(), viewer.mnuFile->action()};
+  for (QAction *entry : entries) QVERIFY(!highlighted(idle, entry));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+  QTRY_VERIFY(bar->hasFocus());
+  for (int current = 0; current < int(entries.size()); ++current) {
+    QCOMPARE(bar->activeAction(), entries[current]);
+    const QImage shown = bar->grab().toImage();
+    for (int i = 0; i < int(entries.size()); ++i)
+      QVERIFY2(highlighted(shown, entries[i]) == (i == current), qPrintable(entries[i]->text()));
+    QTest::keyClick(bar, Qt::Key_Right);
+  }
+  // Out of keyboard mode the bar looks as it did.
+  QTest::keyClick(bar, Qt::Key_Escape);
+  QTRY_VERIFY(!bar->hasFocus());
+  QCOMPARE(bar->grab().toImage(), idle);
 }
 
 void tst_Keyboard::toolbarButtonsArePressedBySpaceAndAClickLeavesTheFocus() {
