@@ -5,7 +5,7 @@
 
 stop_private_x() {
   kill $WM_PID $XVFB_PID 2>/dev/null || true
-  rm -rf "$XLOG" "$XLOG.fd" "$XLOG.wm" "$XDG_RUNTIME_DIR"
+  rm -rf "$XLOG" "$XLOG.fd" "$XLOG.wm" "$XDG_RUNTIME_DIR" || true
 }
 
 start_private_x() {

@@ -5,15 +5,8 @@
 # labels, the picture box as a picture, the web page by its title, and the launcher's status
 # bar as one. No control reads as a frame.
 set -euo pipefail
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${BRENLOW_ATSPI_BUS:-}" ]; then
-  # A private session bus with the accessibility bus on it, for this test alone.
-  BRENLOW_ATSPI_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-PIDS+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 names() { /usr/bin/python3 "$(dirname "$0")/lib/atspi_names.py" brenlowtool "$@" || fail "$window: screen reader misses names"; }
 roles() { names --roles "$@"; }
 

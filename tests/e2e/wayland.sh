@@ -13,7 +13,7 @@ if [ -z "${BRENLOW_TEST_LOG:-}" ]; then
   runtime=$(mktemp -d)
   chmod 700 "$runtime"
   status=0
-  XDG_RUNTIME_DIR=$runtime BRENLOW_TEST_LOG=$runtime/test.log \
+  XDG_RUNTIME_DIR=$runtime BRENLOW_TEST_LOG=$runtime/test.log BRENLOW_ATSPI_BUS=1 \
     dbus-run-session -- mutter --wayland --headless --virtual-monitor 1280x1024 --wayland-display=brenlow-wayland \
     -- bash "$0" "$@" >"$runtime/mutter.log" 2>&1 || status=$?
   cat "$runtime/test.log" 2>/dev/null || true
@@ -28,9 +28,6 @@ export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY
 unset QT_QPA_PLATFORM
 e2e_setup "$1"
 LIB=$(dirname "$0")/lib
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-PIDS+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 mkfifo "$WORK/keys"
 /usr/bin/python3 "$LIB/mutter_keys.py" <"$WORK/keys" &
 PIDS+=($!)

@@ -9,7 +9,12 @@ import time
 import pyatspi
 
 
-def find(app_name, name, windows_only=False):
+def spaced_out(name):
+    """A caption's name without the spaces that pad it out (U+3000 in 終　　了)."""
+    return name.replace("\u3000", "").replace(" ", "")
+
+
+def find(app_name, name, windows_only=False, buttons_only=False):
     for app in pyatspi.Registry.getDesktop(0):
         if app is None or app.name != app_name:
             continue
@@ -17,7 +22,11 @@ def find(app_name, name, windows_only=False):
         while stack:
             node = stack.pop()
             try:
-                if node.name == name and node.getRoleName() != "label":
+                role = node.getRoleName()
+                # AT-SPI 2.46 says "push button", 2.56 "button".
+                if buttons_only and role not in ("push button", "button"):
+                    pass
+                elif spaced_out(node.name) == spaced_out(name) and role != "label":
                     return node
                 if not windows_only:
                     stack.extend(child for child in node if child is not None)
@@ -30,7 +39,7 @@ def main():
     app_name, action, name = sys.argv[1:4]
     deadline = time.time() + 15
     while time.time() < deadline:
-        node = find(app_name, name, windows_only=action == "size")
+        node = find(app_name, name, windows_only=action == "size", buttons_only=action == "press")
         if node is not None:
             if action == "set-text":
                 return 0 if node.queryEditableText().setTextContents(sys.argv[4]) else 1

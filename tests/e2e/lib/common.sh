@@ -1,7 +1,13 @@
 # Shared by the end-to-end scripts: a private configuration, starting the built program,
 # and waiting for windows by title (never by fixed sleeps). With E2E_WM set (jwm, mutter,
 # openbox) a script starts its own X server with that window manager; otherwise it uses
-# the DISPLAY it is given.
+# the DISPLAY it is given. Each script runs on a session bus of its own with the
+# accessibility bus on it, through which the launcher's buttons are pressed.
+
+if [ -z "${BRENLOW_ATSPI_BUS:-}" ]; then
+  BRENLOW_ATSPI_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 e2e_setup() {
   BUILD=$1
@@ -17,6 +23,9 @@ e2e_setup() {
   mkdir -p "$SHOTS"
   PIDS=()
   trap e2e_cleanup EXIT
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  PIDS+=($!)
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   [ -n "${DISPLAY:-}" ] || { echo "e2e: no DISPLAY" >&2; exit 1; }
   STORE=$XDG_CONFIG_HOME/brenlowtool/brenlowtool.ini
   LOGIN_TITLE=$(printf '\uff9b\uff78\uff9e\uff75\uff9d')
@@ -27,11 +36,18 @@ e2e_setup() {
   REFUSAL_TITLE=$(printf '\uff9b\uff78\uff9e\uff75\uff9d\u30fb\u30fb\u30fb\u51fa\u6765\u308b\u304b\u306a\u3041\uff5e\uff1f')
 }
 
+# Whatever failed: what the script started ends (killed if it will not), the servers stop,
+# and only then the scratch folder goes (a process still writing there would keep it).
 e2e_cleanup() {
-  local pid
+  local pid end
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$WORK"
+  end=$((SECONDS + 5))
+  for pid in "${PIDS[@]}"; do
+    while kill -0 "$pid" 2>/dev/null && [ $SECONDS -le $end ]; do sleep 0.05; done
+    kill -KILL "$pid" 2>/dev/null || true
+  done
   [ -z "${E2E_WM:-}" ] || stop_private_x
+  rm -rf "$WORK" || true
 }
 
 fail() {
@@ -48,22 +64,33 @@ start_program() {
   PIDS+=("$PROGRAM_PID")
 }
 
-# Prints the id of the visible window whose title is exactly $1; fails after $2 seconds (10).
+# The ids of the program's own visible windows titled exactly $1: by its WM_CLASS, since a
+# window manager's frame may carry the title too (mutter 48 draws frames in a client of its own).
+program_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    xprop -id "$id" WM_CLASS 2>/dev/null | grep -q '= "brenlowtool", ' && echo "$id"
+  done
+  return 0
+}
+
+# Prints the id of the program's visible window whose title is exactly $1; fails after $2
+# seconds (10).
 wait_window() {
   local title=$1 limit=${2:-10} id end=$((SECONDS + ${2:-10}))
   while [ $SECONDS -le $end ]; do
-    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1 || true)
+    id=$(program_windows "$title" | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05
   done
   fail "no window titled '$title' within ${limit}s"
 }
 
-# Waits until no visible window has title $1.
+# Waits until no visible window of the program has title $1.
 wait_gone() {
   local end=$((SECONDS + ${2:-10}))
   while [ $SECONDS -le $end ]; do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    [ -z "$(program_windows "$1")" ] && return 0
     sleep 0.05
   done
   fail "window '$1' still there"
@@ -84,7 +111,20 @@ wait_exit() {
   fail "program still running"
 }
 
-focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
+# Brings window $1 to the front with the keyboard focus. An activation asked for while the
+# window is already active makes mutter 48 drop the next click, so it is asked for only when
+# needed, and then waited for until the window manager has raised the window.
+focus() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
+  local end=$((SECONDS + 5)) top
+  while [ $SECONDS -le $end ]; do
+    top=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | awk '{print $NF}')
+    # No stacking list (no window manager): nothing to wait for.
+    [ -z "$top" ] || [ "$((top))" = "$1" ] && return 0
+    sleep 0.05
+  done
+}
 
 shot() { xwd -id "$1" -silent | /usr/bin/convert xwd:- "png:$SHOTS/$2.png"; }
 
@@ -183,13 +223,15 @@ wait_popup() {
 
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
-# Presses a button of the launcher window $launcher by the centre of its twips rectangle
-# (rows at 120 and 600 twips, 15 twips a pixel).
+# Presses a button of the launcher over AT-SPI, as assistive software would: a pointer click
+# right after a window manager has moved the focus can be lost (mutter 48), and a name stays
+# right where a layout changes.
 press_launcher() {
-  focus "$launcher"  # raised: a browser window may stand over it
+  local name
   case $1 in
-    exit) click "$launcher" 44 20 ;; calculator) click "$launcher" 120 20 ;;
-    browser) click "$launcher" 192 20 ;; memo) click "$launcher" 44 52 ;;
-    picture) click "$launcher" 120 52 ;; about) click "$launcher" 192 52 ;;
+    exit) name=$(printf '\u7d42\u4e86') ;; calculator) name=$(printf '\u96fb\u5353') ;;
+    browser) name=$(printf '\u30d6\u30e9\u30a6\u30b6') ;; memo) name=$(printf '\u7c21\u6613\u30e1\u30e2') ;;
+    picture) name=$(printf '\u753b\u50cf') ;; about) name=$(printf '\u60c5\u5831') ;;
   esac
+  /usr/bin/python3 "$E2E_LIB/atspi_act.py" brenlowtool press "$name" || fail "no launcher button $1"
 }
