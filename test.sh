@@ -16,9 +16,12 @@ start_private_x
 
 ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@"
 
-# In CI (or when asked), the tests that do not start the web engine again under
-# AddressSanitizer + UndefinedBehaviorSanitizer, with the fuzz targets for a short while.
-if [ "${CI:-}" = true ] || [ "${BRENLOW_SANITIZE_TESTS:-}" = 1 ]; then
+# In CI (or when asked, and unless told not to: BRENLOW_SANITIZE_TESTS=0), the tests that do
+# not start the web engine again under AddressSanitizer + UndefinedBehaviorSanitizer, with the
+# fuzz targets for a short while.
+sanitize=${BRENLOW_SANITIZE_TESTS:-}
+[ -n "$sanitize" ] || { [ "${CI:-}" = true ] && sanitize=1; }
+if [ "$sanitize" = 1 ]; then
   ensure_packages "${SANITIZE_PACKAGES[@]}"
   cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBRENLOW_SANITIZE=ON -DBRENLOW_BENCHMARKS=OFF -DBUILD_TESTING=ON >/dev/null

@@ -1,30 +1,35 @@
 #!/usr/bin/env bash
-# Checks the Debian package as a Debian 12 user meets it, each step in a fresh root file
-# system (scripts/debian-root.sh), so nothing this machine has installed can stand in for a
-# missing dependency:
+# Checks the Debian package as a user of one Debian release meets it (12 by default, or 13),
+# each step in a fresh root file system of that release (scripts/debian-root.sh), so nothing
+# this machine has installed can stand in for a missing dependency. A package is built for
+# one release: its Depends name that release's libraries.
 #   1. builds it from a clean clone of HEAD with dpkg-buildpackage, only the Build-Depends
 #      installed, checks its build log with blhc, and runs lintian and hardening-check on it;
 #   2. installs it with apt (no recommends) in a second fresh system, runs the end-to-end
 #      tests that take pictures as a normal user on a Japanese desktop (ja_JP.UTF-8, the clock
 #      starting at 2026-12-18 12:00) against the program its menu entry starts, compares the
 #      About and viewer windows with the README's screenshots, and removes the package again.
-# The packages, the build log and the tests' screenshots are left in build-deb/ (scripts/
-# screenshots.sh takes the README's pictures from there).
+# The packages, the build log and the tests' screenshots are left in build-deb/RELEASE/
+# (scripts/screenshots.sh takes the README's pictures from build-deb/12/).
 #
-#   scripts/check-package.sh                 # build and check
-#   scripts/check-package.sh FILE.deb        # check a package built before
+#   scripts/check-package.sh                 # build and check, on Debian 12
+#   scripts/check-package.sh 13              # the same on Debian 13
+#   scripts/check-package.sh 12 FILE.deb     # check a package built before
 #   BRENLOW_COMPARE_SHOTS=0 scripts/...      # take the pictures, compare none
 #
 # Needs root and the network. Exits non-zero at the first failed step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || { echo "check-package: needs root (chroot); try: sudo $0 $*" >&2; exit 2; }
+release=12
+case ${1:-} in 1[0-9]) release=$1; shift ;; esac
+export FRESH_DEBIAN_RELEASE=$release
 source scripts/debian-root.sh
 trap debian_root_remove_all EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-out=$PWD/build-deb
+out=$PWD/build-deb/$release
 step() { echo "== $*"; }
 git_here() { git -c safe.directory="$PWD" "$@"; }
 clone_into() {  # a clean clone of HEAD: what is committed, nothing else
@@ -35,7 +40,7 @@ clone_into() {  # a clean clone of HEAD: what is committed, nothing else
   echo "check-package: uncommitted changes are not in the clone; checking $(git_here rev-parse --short HEAD)" >&2
 
 if [ $# -eq 0 ]; then
-  step "build: dpkg-buildpackage -us -uc -b in a fresh Debian 12 with only the Build-Depends"
+  step "build: dpkg-buildpackage -us -uc -b in a fresh Debian $release with only the Build-Depends"
   debian_root_new build
   clone_into "$build/root/src/brenlowtool"
   debian_root_run "$build" '
@@ -66,16 +71,21 @@ debian_root_run "$build" "
   mkdir /tmp/unpacked && dpkg-deb -x /tmp/$name /tmp/unpacked"
 debian_root_run_as_user "$build" "
   status=0
-  lintian --fail-on error --pedantic -I -E --show-overrides /tmp/$name >/tmp/lintian || status=\$?
+  lintian --fail-on error,warning --pedantic -I -E --show-overrides /tmp/$name >/tmp/lintian || status=\$?
   cat /tmp/lintian
   [ \$status = 0 ] || { echo \"lintian failed (\$status)\"; exit 1; }
   echo 'lintian: no errors'
   find /tmp/unpacked -type f -exec sh -c 'file -b \"\$1\" | grep -q ^ELF' _ {} \; -print | sort >/tmp/elf
   [ -s /tmp/elf ] || { echo 'no ELF files in the package'; exit 1; }
-  # Debian 12's own start files carry no control-flow marking, so no program can have it.
-  xargs hardening-check --nocfprotection </tmp/elf | sed 's|/tmp/unpacked||'"
+  # Only the checks that apply here: Debian 12's own start files carry no control-flow
+  # marking, so no program can have it; branch protection is AArch64's.
+  skip=
+  [ $release != 12 ] || skip=--nocfprotection
+  [ \"\$(dpkg --print-architecture)\" = arm64 ] || ! hardening-check --help | grep -q nobranchprotection ||
+    skip=\"\$skip --nobranchprotection\"
+  xargs hardening-check \$skip </tmp/elf | sed 's|/tmp/unpacked||'"
 
-step "install $name with apt in a fresh Debian 12"
+step "install $name with apt in a fresh Debian $release"
 debian_root_new test
 cp "$deb" "$test/tmp/$name"
 clone_into "$test/home/project"
@@ -88,7 +98,7 @@ debian_root_run "$test" "
   dpkg -L brenlowtool | while read -r f; do if [ ! -d \"\$f\" ]; then echo \"\$f\"; fi; done >/tmp/files
   # What drives the test, installed after the package so it cannot stand in for a dependency.
   apt-get install -y -qq --no-install-recommends xvfb xauth x11-utils x11-apps xdotool jwm python3 \
-    imagemagick desktop-file-utils locales faketime >/dev/null
+    dbus at-spi2-core python3-pyatspi imagemagick desktop-file-utils locales faketime >/dev/null
   localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
   desktop-file-validate /usr/share/applications/brenlowtool.desktop
   useradd --create-home --shell /bin/bash user

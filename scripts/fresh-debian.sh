@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Runs a command in a clean clone of this repository's HEAD inside a fresh Debian 12 root file
-# system (scripts/debian-root.sh) with a bare environment: HOME, PATH, LANG=C.UTF-8, TERM=dumb,
-# CI=true. Nothing this machine happens to have installed or set is there, so a missing install
-# step fails here instead of on a user's machine. Used by .ci/run.
+# Runs a command in a clean clone of this repository's HEAD inside a fresh Debian root file
+# system (scripts/debian-root.sh; 12 unless FRESH_DEBIAN_RELEASE says 13 or 14) with a bare
+# environment: HOME, PATH, LANG=C.UTF-8, TERM=dumb, CI=true. Nothing this machine happens to
+# have installed or set is there, so a missing install step fails here instead of on a user's
+# machine. Used by .ci/run.
 #
 #   scripts/fresh-debian.sh                          # ./test.sh
+#   FRESH_DEBIAN_RELEASE=13 scripts/fresh-debian.sh  # ./test.sh on Debian 13
 #   scripts/fresh-debian.sh './run.sh'               # another command, run in the clone
 #   FRESH_DEBIAN_USER=1 scripts/fresh-debian.sh 'DISPLAY=:9 ./run.sh'   # as a user without root or sudo
 #
@@ -39,12 +41,12 @@ git_here clone -q --no-hardlinks --no-checkout . "$new_root$home/project"
 git -C "$new_root$home/project" checkout -q --detach "$commit"
 [ -z "${as_user[*]}" ] || chroot "$new_root" chown -R user:user "$home/project"
 
-echo "fresh-debian: running '$cmd' at $commit" >&2
+echo "fresh-debian: running '$cmd' at $commit on Debian $DEBIAN_ROOT_SUITE" >&2
 start=$SECONDS
 # In the background, so that a signal to this script is handled at once (the trap stops it).
 chroot "$new_root" "${as_user[@]}" /usr/bin/env -i HOME="$home" PATH="$path" LANG=C.UTF-8 TERM=dumb CI=true \
   bash -c "cd ~/project && $cmd" </dev/null &
 status=0
 wait $! || status=$?
-echo "fresh-debian: '$cmd' exited with $status after $((SECONDS - start)) s" >&2
+echo "fresh-debian: '$cmd' exited with $status after $((SECONDS - start)) s on Debian $DEBIAN_ROOT_SUITE" >&2
 exit "$status"

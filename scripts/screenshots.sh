@@ -8,9 +8,9 @@
 #   scripts/screenshots.sh FILE.deb     # with a package built before
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BRENLOW_COMPARE_SHOTS=0 scripts/check-package.sh "$@"
+BRENLOW_COMPARE_SHOTS=0 scripts/check-package.sh 12 "$@"
 mkdir -p docs/screenshots
-for shot in build-deb/shots/*.png; do
+for shot in build-deb/12/shots/*.png; do
   case $(basename "$shot") in failure-* | *-differences.png) continue ;; esac
   cp "$shot" docs/screenshots/
 done
