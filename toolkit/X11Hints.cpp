@@ -1,5 +1,6 @@
 #include "toolkit/X11Hints.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -44,6 +45,33 @@ void tellWindowManager(xcb_connection_t *c, xcb_window_t window, const char *mes
   xcb_flush(c);
 }
 
+// The running window manager's name, as it gives it on its check window (EWMH).
+QByteArray windowManagerName(xcb_connection_t *c) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_get_property_reply_t *check = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+  xcb_window_t wm = XCB_WINDOW_NONE;
+  if (check && check->format == 32 && xcb_get_property_value_length(check) == 4)
+    wm = *static_cast<const xcb_window_t *>(xcb_get_property_value(check));
+  std::free(check);
+  if (wm == XCB_WINDOW_NONE) return {};
+  xcb_get_property_reply_t *name = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, wm, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr);
+  QByteArray text;
+  if (name && name->format == 8)
+    text = QByteArray(static_cast<const char *>(xcb_get_property_value(name)), xcb_get_property_value_length(name));
+  std::free(name);
+  return text;
+}
+
+// GNOME's window manager has no task bar, and shows each program's windows under one icon:
+// it takes a window kept out of the task bar out of Alt+Tab and the overview instead, where
+// only Ctrl+Alt+Tab brings it back. There the state is not asked for.
+bool taskbarStateHidesWindows(xcb_connection_t *c) {
+  const QByteArray name = windowManagerName(c);
+  return name == "GNOME Shell" || name == "Mutter";
+}
+
 // The window asked about what frame is to come, until the answer is read.
 xcb_window_t g_probe = XCB_WINDOW_NONE;
 bool g_frameAsked = false;
@@ -52,7 +80,7 @@ bool g_frameAsked = false;
 
 void setSkipTaskbar(QWidget *window) {
   xcb_connection_t *c = connection();
-  if (!c || !window) return;
+  if (!c || !window || taskbarStateHidesWindows(c)) return;
   const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom(c, "_NET_WM_STATE"),
                       XCB_ATOM_ATOM, 32, 1, &skip);
@@ -61,7 +89,7 @@ void setSkipTaskbar(QWidget *window) {
 
 void requestSkipTaskbar(QWidget *window) {
   xcb_connection_t *c = connection();
-  if (!c || !window) return;
+  if (!c || !window || taskbarStateHidesWindows(c)) return;
   // Add the state, asked by a normal application.
   tellWindowManager(c, xcb_window_t(window->winId()), "_NET_WM_STATE",
                     {1, atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), 0, 1, 0});

@@ -12,7 +12,8 @@ namespace toolkit::x11 {
 
 // Keeps a top-level window out of the task bar: as a property before the window is mapped,
 // and as a request to the window manager once it has framed it (Qt rewrites the property
-// when it maps the window, and a window made anew has lost it).
+// when it maps the window, and a window made anew has lost it). Not under GNOME's window
+// manager, which has no task bar and would leave the window out of Alt+Tab instead.
 void setSkipTaskbar(QWidget *window);
 void requestSkipTaskbar(QWidget *window);
 
