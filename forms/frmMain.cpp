@@ -104,6 +104,8 @@ void frmMain::Form_Load() {
       (this->*row.set)(row.defaultValue);
     }
   }
+  // Kept from a larger or a second screen, it could stand where nobody can reach it.
+  keepTitleBarReachable();
 }
 
 void frmMain::Form_Unload(std::int16_t &) {

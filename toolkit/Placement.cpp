@@ -3,6 +3,10 @@
 #include "toolkit/Failure.h"
 #include "toolkit/Twips.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace toolkit {
 
 namespace {
@@ -20,6 +24,13 @@ int checkedPixels(double twips, bool size) {
 }
 
 QSize extra(const QMargins &m) { return QSize(m.left() + m.right(), m.top() + m.bottom()); }
+
+// How far apart two rectangles stand, squared; 0 where they meet.
+double distanceSquared(const QRect &a, const QRect &b) {
+  const double dx = std::max({0, b.left() - a.right(), a.left() - b.right()});
+  const double dy = std::max({0, b.top() - a.bottom(), a.top() - b.bottom()});
+  return dx * dx + dy * dy;
+}
 
 }  // namespace
 
@@ -74,6 +85,30 @@ Placement::Geometry Placement::set(Edge edge, double twips, const Frame &now) {
     outerPos_.reset();
   }
   return geometry;
+}
+
+QRect Placement::outer(const Frame &now) const {
+  return QRect(pixels(Edge::Left, now), pixels(Edge::Top, now), pixels(Edge::Width, now), pixels(Edge::Height, now));
+}
+
+QRect Placement::reachable(const QRect &outer, int titleHeight, const QList<QRect> &areas) {
+  const QRect title(outer.topLeft(), QSize(outer.width(), std::max(titleHeight, 1)));
+  const int minHeight = std::max(1, (title.height() + 1) / 2);
+  const QRect *nearest = nullptr;
+  double best = std::numeric_limits<double>::infinity();
+  for (const QRect &area : areas) {
+    const QRect piece = title & area;
+    if (piece.width() >= std::min(MinGripWidth, title.width()) && piece.height() >= minHeight) return outer;
+    if (const double d = distanceSquared(title, area); d < best) {
+      best = d;
+      nearest = &area;
+    }
+  }
+  if (!nearest) return outer;
+  const QSize size = outer.size().boundedTo(nearest->size());
+  const int left = std::clamp(outer.left(), nearest->left(), nearest->left() + nearest->width() - size.width());
+  const int top = std::clamp(outer.top(), nearest->top(), nearest->top() + nearest->height() - size.height());
+  return QRect(QPoint(left, top), size);
 }
 
 Placement::Geometry Placement::apply(const Frame &now) const {

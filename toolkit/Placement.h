@@ -8,6 +8,7 @@
 // round-trip exactly; where the platform cannot tell a window's position, the position set
 // is what reads back.
 
+#include <QList>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -52,6 +53,15 @@ class Placement {
   // Asks for one edge in twips. Fails with 6 for a value no window coordinate can hold and
   // with 380 for a negative size or one smaller than the frame around the window.
   Geometry set(Edge edge, double twips, const Frame &now);
+
+  // The outer frame as asked for, or as it stands where nothing is asked, in pixels.
+  QRect outer(const Frame &now) const;
+  // Where an outer frame can be reached: as it is while a usable piece of its title bar (its
+  // top titleHeight pixels) lies in one of the areas, at least MinGripWidth wide and half the
+  // title bar high; else moved the least way into the area nearest to its title bar, and cut
+  // to that area's size where it is larger. No area: as it is.
+  static constexpr int MinGripWidth = 64;
+  static QRect reachable(const QRect &outer, int titleHeight, const QList<QRect> &areas);
 
   // What the pending requests come to with the margins in now.
   Geometry apply(const Frame &now) const;

@@ -309,6 +309,24 @@ void Window::setOuter(Placement::Edge edge, double twips) {
   place(placement_.set(edge, twips, measure()));
 }
 
+void Window::keepTitleBarReachable() {
+  load();
+  if (!frame_ || !platformTellsPositions()) return;
+  // Until the window manager has told its frame, a title bar of the usual height.
+  constexpr int UsualTitleHeight = 20;
+  const Placement::Frame now = measure();
+  const QRect outer = placement_.outer(now);
+  QList<QRect> areas;
+  for (const QScreen *screen : QGuiApplication::screens()) areas.append(screen->availableGeometry());
+  const QRect reachable =
+      Placement::reachable(outer, now.margins.top() > 0 ? now.margins.top() : UsualTitleHeight, areas);
+  if (reachable == outer) return;
+  setOuter(Placement::Edge::Width, pixelsToTwips(reachable.width()));
+  setOuter(Placement::Edge::Height, pixelsToTwips(reachable.height()));
+  setOuter(Placement::Edge::Left, pixelsToTwips(reachable.x()));
+  setOuter(Placement::Edge::Top, pixelsToTwips(reachable.y()));
+}
+
 double Window::clientWidth() {
   load();
   return client_ ? pixelsToTwips(client_->width()) : 0;

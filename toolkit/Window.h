@@ -70,6 +70,10 @@ class Window : public QObject, private FrameOwner {
   // A size the window cannot take fails.
   void setWidth(double twips) { setOuter(Placement::Edge::Width, twips); }
   void setHeight(double twips) { setOuter(Placement::Edge::Height, twips); }
+  // A placement that leaves no usable piece of the title bar on any screen (one kept from a
+  // larger or a second screen) comes onto the nearest screen, keeping its size where it fits;
+  // any other stands as set.
+  void keepTitleBarReachable();
   double clientWidth();
   double clientHeight();
   WindowState windowState();

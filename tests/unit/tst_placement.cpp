@@ -53,6 +53,8 @@ class tst_Placement : public QObject {
   void onceFramedARequestAppliesAtOnce();
   void refusedValues_data();
   void refusedValues();
+  void titleBarOutOfReachComesOntoTheNearestScreen_data();
+  void titleBarOutOfReachComesOntoTheNearestScreen();
 };
 
 void tst_Placement::readsBackWhatWasSetWhileTheWindowStaysThere_data() {
@@ -190,6 +192,46 @@ void tst_Placement::refusedValues() {
                                          : edge == Edge::Height ? 324.0 * 15
                                          : edge == Edge::Left   ? 100.0 * 15
                                                                 : 50.0 * 15);
+}
+
+void tst_Placement::titleBarOutOfReachComesOntoTheNearestScreen_data() {
+  // A laptop's screen with a panel along its bottom, and a second one to its right.
+  const QRect laptop(0, 0, 1366, 740), second(1366, 0, 1920, 1080);
+  QTest::addColumn<QRect>("outer");
+  QTest::addColumn<QList<QRect>>("areas");
+  QTest::addColumn<QRect>("expected");
+  QTest::newRow("wholly on the screen") << QRect(100, 100, 400, 300) << QList{laptop} << QRect(100, 100, 400, 300);
+  QTest::newRow("partly off, 64 pixels of the title bar on") << QRect(1302, 700, 400, 300) << QList{laptop}
+                                                               << QRect(1302, 700, 400, 300);
+  QTest::newRow("left of the screen, 64 pixels of the title bar on") << QRect(-336, 100, 400, 300) << QList{laptop}
+                                                                      << QRect(-336, 100, 400, 300);
+  QTest::newRow("half the title bar under the panel") << QRect(100, 730, 400, 300) << QList{laptop}
+                                                      << QRect(100, 730, 400, 300);
+  QTest::newRow("63 pixels of the title bar: moved in") << QRect(1303, 100, 400, 300) << QList{laptop}
+                                                        << QRect(966, 100, 400, 300);
+  QTest::newRow("title bar under the panel: moved up") << QRect(100, 731, 400, 300) << QList{laptop}
+                                                       << QRect(100, 440, 400, 300);
+  QTest::newRow("title bar above the top, the rest showing") << QRect(300, -350, 500, 400) << QList{laptop}
+                                                             << QRect(300, 0, 500, 400);
+  QTest::newRow("kept from a 4K screen") << QRect(3000, 1800, 500, 400) << QList{laptop} << QRect(866, 340, 500, 400);
+  QTest::newRow("larger than the screen: cut to it") << QRect(2200, 100, 2000, 1500) << QList{laptop}
+                                                    << QRect(0, 0, 1366, 740);
+  QTest::newRow("on the second screen: stays") << QRect(2000, 500, 400, 300) << QList{laptop, second}
+                                               << QRect(2000, 500, 400, 300);
+  QTest::newRow("beyond the second screen: onto it") << QRect(3400, 200, 400, 300) << QList{laptop, second}
+                                                     << QRect(2886, 200, 400, 300);
+  QTest::newRow("below both: onto the nearer") << QRect(1100, 1200, 400, 300) << QList{laptop, second}
+                                               << QRect(1366, 780, 400, 300);
+  QTest::newRow("narrower than the grip, wholly on") << QRect(10, 10, 40, 30) << QList{laptop} << QRect(10, 10, 40, 30);
+  QTest::newRow("no screen known: as it is") << QRect(5000, 5000, 400, 300) << QList<QRect>{}
+                                             << QRect(5000, 5000, 400, 300);
+}
+
+void tst_Placement::titleBarOutOfReachComesOntoTheNearestScreen() {
+  QFETCH(QRect, outer);
+  QFETCH(QList<QRect>, areas);
+  QFETCH(QRect, expected);
+  QCOMPARE(Placement::reachable(outer, 20, areas), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_Placement)

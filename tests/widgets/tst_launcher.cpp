@@ -19,9 +19,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -85,6 +87,8 @@ class tst_Launcher : public QObject {
   void closingWritesThePlacementUnlessMinimisedOrEnded();
   void storedValuesAreAppliedOrFallBack_data();
   void storedValuesAreAppliedOrFallBack();
+  void titleBarOutOfReachComesOntoTheScreen_data();
+  void titleBarOutOfReachComesOntoTheScreen();
   void closingUnloadsOtherWindowsFirstThenWrites();
   void browserButtonOpensTheMakersHomePage();
   void unwritableStoreIsToldAndNothingCrashes();
@@ -194,8 +198,8 @@ void tst_Launcher::storedValuesAreAppliedOrFallBack_data() {
   QTest::addColumn<QString>("key");
   QTest::addColumn<QString>("stored");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("left off the screen is applied") << "MainLeft" << "-30000" << "-30000";
-  QTest::newRow("top far below the screen is applied") << "MainTop" << "90000" << "90000";
+  QTest::newRow("left off the screen, title bar in reach, is applied") << "MainLeft" << "-3000" << "-3000";
+  QTest::newRow("top low on the screen, title bar in reach, is applied") << "MainTop" << "6000" << "6000";
   QTest::newRow("fraction is applied") << "MainLeft" << "1234.5" << "1234.5";
   QTest::newRow("left not a number") << "MainLeft" << "left" << "1000";
   QTest::newRow("top empty") << "MainTop" << "" << "1000";
@@ -211,6 +215,26 @@ void tst_Launcher::storedValuesAreAppliedOrFallBack() {
   toolkit::SaveSetting(App, u"Settings"_s, key, stored);
   launcher_->show();
   QCOMPARE(placementOf(*launcher_).at(Keys.indexOf(key)), expected);
+}
+
+void tst_Launcher::titleBarOutOfReachComesOntoTheScreen_data() {
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("stored");
+  QTest::newRow("far left") << "MainLeft" << "-30000";
+  QTest::newRow("far below") << "MainTop" << "90000";
+  QTest::newRow("above the top") << "MainTop" << "-3000";
+}
+
+void tst_Launcher::titleBarOutOfReachComesOntoTheScreen() {
+  QFETCH(QString, key);
+  QFETCH(QString, stored);
+  toolkit::SaveSetting(App, u"Settings"_s, key, stored);
+  launcher_->show();
+  const QRect outer(int(launcher_->left() / 15), int(launcher_->top() / 15), int(launcher_->width() / 15),
+                    int(launcher_->height() / 15));
+  QCOMPARE(outer.size(), QSize(6500 / 15, 6500 / 15));
+  QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry().contains(outer),
+           qPrintable(u"stands at %1, %2"_s.arg(outer.x()).arg(outer.y())));
 }
 
 void tst_Launcher::closingUnloadsOtherWindowsFirstThenWrites() {
