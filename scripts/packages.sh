@@ -8,6 +8,8 @@ SANITIZE_PACKAGES=(clang libclang-rt-dev)
 TEST_PACKAGES=(xvfb xauth x11-utils x11-apps xdotool jwm python3 dbus at-spi2-core python3-pyatspi appstream desktop-file-utils dpkg-dev libgl1-mesa-dri libglx-mesa0 imagemagick)
 # GNOME's window manager for the end-to-end runs on X11, and as a Wayland compositor with Xwayland.
 TEST_PACKAGES+=(mutter xwayland qt6-wayland)
+# Real monitors, two of them or a small one, for the end-to-end runs on other screens.
+TEST_PACKAGES+=(xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)
 
 ensure_packages() {
   local missing=()

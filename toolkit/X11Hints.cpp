@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -132,10 +133,23 @@ std::optional<QPoint> insideOrigin(QWidget *window) {
   xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
       c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), nullptr);
   if (!reply) return std::nullopt;
-  const qreal ratio = window->devicePixelRatioF();
-  const QPoint origin(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
+  const QPoint native(reply->dst_x, reply->dst_y);
   std::free(reply);
-  return origin;
+  return toLogical(native, window->screen());
+}
+
+QPoint toLogical(QPoint native, QScreen *fallback) {
+  // Qt keeps each screen's top-left corner where the X server has it and scales from there, so
+  // that screens of different scales meet as they do on the desk.
+  QScreen *on = fallback;
+  for (QScreen *screen : QGuiApplication::screens()) {
+    const QRect logical = screen->geometry();
+    if (QRect(logical.topLeft(), logical.size() * screen->devicePixelRatio()).contains(native)) on = screen;
+  }
+  if (!on) return native;
+  const QPoint origin = on->geometry().topLeft();
+  const QPointF scaled = QPointF(native - origin) / on->devicePixelRatio();
+  return origin + scaled.toPoint();
 }
 
 }  // namespace toolkit::x11

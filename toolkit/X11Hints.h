@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <optional>
 
+class QScreen;
 class QWidget;
 
 namespace toolkit::x11 {
@@ -28,5 +29,8 @@ std::optional<QMargins> frameToCome();
 // frame) stands on the screen, asked of the X server. Qt takes the last move it asked for as
 // done until the window manager says otherwise, and one that refuses a move never does.
 std::optional<QPoint> insideOrigin(QWidget *window);
+// A point in the X server's pixels in Qt's logical pixels, by the screen it falls on (else the
+// one given).
+QPoint toLogical(QPoint native, QScreen *fallback);
 
 }  // namespace toolkit::x11
