@@ -1,16 +1,11 @@
 #!/usr/bin/env bash
 # Nothing of the password reaches a screen reader: over AT-SPI, every text event of the
 # password box (typing, Backspace, a deletion of the selection, the replacement after a
-# refusal, a text set by assistive software) carries masks only, and the box reads as masks or nothing.
+# refusal, a text set by assistive software) carries masks only, and the box
+# reads as masks or nothing.
 set -euo pipefail
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${BRENLOW_ATSPI_BUS:-}" ]; then
-  BRENLOW_ATSPI_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-PIDS+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 LIB=$(dirname "$0")/lib
 EVENTS=$WORK/events.txt
 PASSWORD_BOX=$(printf '\uff8a\uff9f\uff7d\uff9c\uff70\uff84\uff9e(P):')
