@@ -98,7 +98,7 @@ debian_root_run "$test" "
   dpkg -L brenlowtool | while read -r f; do if [ ! -d \"\$f\" ]; then echo \"\$f\"; fi; done >/tmp/files
   # What drives the test, installed after the package so it cannot stand in for a dependency.
   apt-get install -y -qq --no-install-recommends xvfb xauth x11-utils x11-apps xdotool jwm python3 \
-    dbus at-spi2-core python3-pyatspi imagemagick desktop-file-utils locales faketime >/dev/null
+    dbus at-spi2-core python3-pyatspi imagemagick desktop-file-utils locales faketime qt6-gtk-platformtheme >/dev/null
   localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
   desktop-file-validate /usr/share/applications/brenlowtool.desktop
   useradd --create-home --shell /bin/bash user
@@ -123,7 +123,7 @@ NOON
   source scripts/xserver.sh
   start_private_x
   status=0
-  for script in signin_placement whole_program; do
+  for script in signin_placement whole_program dark_theme; do
     LANG=ja_JP.UTF-8 BRENLOW_PROGRAM="$HOME/at-noon $exec_line" E2E_HOME=$HOME E2E_SCREENSHOTS=$HOME/shots \
       bash "tests/e2e/$script.sh" "$HOME/e2e" || status=$?
   done

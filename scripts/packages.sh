@@ -10,6 +10,8 @@ TEST_PACKAGES=(xvfb xauth x11-utils x11-apps xdotool jwm python3 dbus at-spi2-co
 TEST_PACKAGES+=(mutter xwayland qt6-wayland)
 # Real monitors, two of them or a small one, for the end-to-end runs on other screens.
 TEST_PACKAGES+=(xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)
+# Qt's GTK theme, for the runs under a dark desktop theme.
+TEST_PACKAGES+=(qt6-gtk-platformtheme)
 
 ensure_packages() {
   local missing=()

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 namespace toolkit {
 
@@ -23,6 +25,31 @@ QColor toQColor(std::uint32_t value) {
     }
   }
   return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+namespace {
+
+double luminance(const QColor &colour) {
+  const auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  const QColor rgb = colour.toRgb();
+  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+constexpr double ReadableContrast = 4.5;
+
+}  // namespace
+
+double contrastRatio(const QColor &a, const QColor &b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor &background, const QColor &text) {
+  if (contrastRatio(background, text) >= ReadableContrast) return text;
+  const QColor black(Qt::black), white(Qt::white);
+  return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
 }
 
 }  // namespace toolkit

@@ -26,4 +26,11 @@ constexpr std::uint32_t rgb(int red, int green, int blue) {
 // Qt has a matching role.
 QColor toQColor(std::uint32_t value);
 
+// How well one colour reads on another, from 1 (alike) to 21 (black and white), as the web's
+// accessibility guidelines reckon it from the colours' luminance.
+double contrastRatio(const QColor &a, const QColor &b);
+// Text on a background a layout fixes, whatever the scheme: the scheme's text colour where it
+// reads on it as body text should (4.5 to 1), else black or white, whichever reads better.
+QColor readableOn(const QColor &background, const QColor &text);
+
 }  // namespace toolkit

@@ -56,9 +56,24 @@ void Label::set(Prop prop, const QString &value) {
 void Label::setBackColor(std::uint32_t color) {
   setRole(label_, QPalette::Window, color);
   label_->setAutoFillBackground(true);
+  keepTextReadable();
 }
 
-void Label::setForeColor(std::uint32_t color) { setRole(label_, QPalette::WindowText, color); }
+void Label::setForeColor(std::uint32_t color) {
+  setRole(label_, QPalette::WindowText, color);
+  keepTextReadable();
+}
+
+// A background of the layout's own may be the colour a dark scheme gives its text.
+void Label::keepTextReadable() {
+  if (!label_->autoFillBackground()) return;
+  QPalette palette = label_->palette();
+  const QColor text = palette.color(QPalette::WindowText);
+  const QColor readable = readableOn(palette.color(QPalette::Window), text);
+  if (readable == text) return;
+  palette.setColor(QPalette::WindowText, readable);
+  label_->setPalette(palette);
+}
 
 void Label::setAlignment(Qt::Alignment alignment) { label_->setAlignment(alignment); }
 
@@ -98,6 +113,13 @@ void CommandButton::setCancel(bool isCancel) { window().setCancelButton(isCancel
 
 void CommandButton::setBackColor(std::uint32_t color) {
   setRole(button_, QPalette::Button, color);
+  // The caption in the scheme's colour, where that reads on the face.
+  QPalette palette = button_->palette();
+  const QColor text = palette.color(QPalette::ButtonText);
+  if (const QColor readable = readableOn(toQColor(color), text); readable != text) {
+    palette.setColor(QPalette::ButtonText, readable);
+    button_->setPalette(palette);
+  }
   // The style's own face fades a colour into a pale gradient; a graphical button shows it
   // flat, in a bevel that sinks while pressed.
   const QString face = toQColor(color).name();

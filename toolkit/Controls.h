@@ -38,6 +38,7 @@ class Label : public Control {
   void handAccessKeyTo(QWidget *next) override;
 
  private:
+  void keepTextReadable();
   QPointer<QLabel> label_;
 };
 

@@ -15,6 +15,8 @@ class tst_Colors : public QObject {
   void initTestCase();
   void storedValues_data();
   void storedValues();
+  void textReadsOnAFixedBackground_data();
+  void textReadsOnAFixedBackground();
 };
 
 // A scheme in which every role has a colour of its own, none of them the standard one.
@@ -51,6 +53,30 @@ void tst_Colors::storedValues() {
   QFETCH(uint, stored);
   QFETCH(QColor, shown);
   QCOMPARE(toQColor(stored), shown);
+}
+
+void tst_Colors::textReadsOnAFixedBackground_data() {
+  const QColor peach(255, 224, 192), desktop(0x3A, 0x6E, 0xA5), white(Qt::white), black(Qt::black);
+  QTest::addColumn<QColor>("background");
+  QTest::addColumn<QColor>("text");
+  QTest::addColumn<QColor>("shown");
+  QTest::newRow("light scheme: black on peach stays") << peach << black << black;
+  QTest::newRow("light scheme: dark grey on peach stays") << peach << QColor(0x30, 0x30, 0x30) << QColor(0x30, 0x30, 0x30);
+  QTest::newRow("dark scheme: white on peach turns black") << peach << white << black;
+  QTest::newRow("dark scheme: near-white on peach turns black") << peach << QColor(0xEE, 0xEE, 0xEC) << black;
+  QTest::newRow("dark scheme: white on white turns black") << white << white << black;
+  QTest::newRow("white on the desktop blue stays") << desktop << white << white;
+  QTest::newRow("black on the desktop blue turns white") << desktop << black << white;
+  QTest::newRow("high contrast: yellow on black stays") << black << QColor(Qt::yellow) << QColor(Qt::yellow);
+  QTest::newRow("grey on grey turns white") << QColor(0x40, 0x40, 0x40) << QColor(0x60, 0x60, 0x60) << white;
+}
+
+void tst_Colors::textReadsOnAFixedBackground() {
+  QFETCH(QColor, background);
+  QFETCH(QColor, text);
+  QFETCH(QColor, shown);
+  QCOMPARE(readableOn(background, text), shown);
+  QVERIFY(contrastRatio(background, readableOn(background, text)) >= 4.5);
 }
 
 // The palette needs a GUI application, though no window is shown.

@@ -1,0 +1,116 @@
+// Windows under the schemes people choose: where a layout fixes a background, the text drawn
+// on it reads (a contrast of 4.5 to 1 between the face and the strongest ink, as drawn) in a
+// dark scheme and in high-contrast ones as in the standard one.
+
+#include "forms/Form1.h"
+#include "forms/Form2.h"
+#include "forms/frmLogin.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/Colors.h"
+#include "toolkit/Window.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QImage>
+#include <QPalette>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using namespace toolkit;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The roles a scheme sets, from the text on windows to the text on the highlight.
+QPalette scheme(QColor window, QColor text, QColor base, QColor button, QColor highlight, QColor onHighlight) {
+  QPalette palette(button, window);
+  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+    palette.setColor(role, text);
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::Highlight, highlight);
+  palette.setColor(QPalette::HighlightedText, onHighlight);
+  return palette;
+}
+
+// How a control is drawn: the colour most of it is (the face) and the contrast of the pixel
+// that stands out from it most (the ink).
+double inkContrast(QWidget *widget) {
+  const QImage image = widget->grab().toImage();
+  QHash<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+  QRgb face = 0;
+  int most = 0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.value() > most) most = it.value(), face = it.key();
+  double best = 1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    best = std::max(best, contrastRatio(QColor(face), QColor(it.key())));
+  return best;
+}
+
+using Make = std::function<Window *()>;
+using Pick = std::function<QWidget *(Window &)>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Make)
+Q_DECLARE_METATYPE(Pick)
+
+class tst_Themes : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void textOnFixedBackgroundsReads_data();
+  void textOnFixedBackgroundsReads();
+};
+
+void tst_Themes::textOnFixedBackgroundsReads_data() {
+  QTest::addColumn<QPalette>("palette");
+  QTest::addColumn<Make>("make");
+  QTest::addColumn<Pick>("control");
+  // As Adwaita's dark variant gives it through Qt's GTK theme: white text, white on the highlight.
+  const QPalette dark = scheme(QColor(0x35, 0x35, 0x35), QColor(0xEE, 0xEE, 0xEC), QColor(0x2D, 0x2D, 0x2D),
+                               QColor(0x40, 0x40, 0x40), QColor(0x15, 0x53, 0x9E), Qt::white);
+  const QPalette highContrast = scheme(Qt::black, Qt::white, Qt::black, Qt::black, Qt::cyan, Qt::black);
+  const QPalette highContrastLight = scheme(Qt::white, Qt::black, Qt::white, Qt::white, Qt::blue, Qt::yellow);
+  const Make about = [] { return new Form1; };
+  const Make memo = [] { return new Form2; };
+  const Make signIn = [] { return new frmLogin; };
+  struct Row {
+    const char *name;
+    Make make;
+    Pick control;
+  };
+  const Row rows[] = {
+      {"About's name line", about, [](Window &w) { return static_cast<Form1 &>(w).Label1->widget(); }},
+      {"About's rights line", about, [](Window &w) { return static_cast<Form1 &>(w).Label2->widget(); }},
+      {"About's edition line", about, [](Window &w) { return static_cast<Form1 &>(w).Label3->widget(); }},
+      {"About's close button", about, [](Window &w) { return static_cast<Form1 &>(w).Command1->widget(); }},
+      {"memo's first hint", memo, [](Window &w) { return static_cast<Form2 &>(w).Label1->widget(); }},
+      {"memo's second hint", memo, [](Window &w) { return static_cast<Form2 &>(w).Label2->widget(); }},
+      {"sign-in's password label", signIn, [](Window &w) { return static_cast<frmLogin &>(w).lblLabels[1]->widget(); }},
+  };
+  for (const auto &[schemeName, palette] :
+       {std::pair{"dark", dark}, std::pair{"high contrast", highContrast}, std::pair{"high contrast light", highContrastLight}})
+    for (const Row &row : rows)
+      QTest::addRow("%s: %s", schemeName, row.name) << palette << row.make << row.control;
+}
+
+void tst_Themes::textOnFixedBackgroundsReads() {
+  QFETCH(QPalette, palette);
+  QFETCH(Make, make);
+  QFETCH(Pick, control);
+  const testsupport::ScratchHome home;
+  const QPalette standard = QApplication::palette();
+  QApplication::setPalette(palette);
+  std::unique_ptr<Window> window(make());
+  window->show();
+  const double contrast = inkContrast(control(*window));
+  window->unload();
+  QApplication::setPalette(standard);
+  QVERIFY2(contrast >= 4.5, qPrintable(u"contrast %1 to 1"_s.arg(contrast, 0, 'f', 2)));
+}
+
+QTEST_MAIN(tst_Themes)
+#include "tst_themes.moc"
