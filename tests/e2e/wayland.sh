@@ -33,7 +33,7 @@ mkfifo "$WORK/keys"
 PIDS+=($!)
 exec 5>"$WORK/keys"
 PASSWORD_LABEL=$(printf '\uff8a\uff9f\uff7d\uff9c\uff70\uff84\uff9e(P):')
-EXIT_LABEL=$(printf '\u7d42\u3000\u3000\u4e86')
+EXIT_LABEL=$(printf '\u7d42\u4e86')
 
 sign_in_by_atspi() {
   /usr/bin/python3 "$LIB/atspi_act.py" brenlowtool set-text "$PASSWORD_LABEL" opensesame || fail "no password box"

@@ -8,6 +8,8 @@ import time
 
 import pyatspi
 
+from atspi_roles import role_of
+
 
 def spaced_out(name):
     """A caption's name without the spaces that pad it out (U+3000 in 終　　了)."""
@@ -22,9 +24,8 @@ def find(app_name, name, windows_only=False, buttons_only=False):
         while stack:
             node = stack.pop()
             try:
-                role = node.getRoleName()
-                # AT-SPI 2.46 says "push button", 2.56 "button".
-                if buttons_only and role not in ("push button", "button"):
+                role = role_of(node)
+                if buttons_only and role != "push button":
                     pass
                 elif spaced_out(node.name) == spaced_out(name) and role != "label":
                     return node

@@ -7,13 +7,15 @@ import time
 
 import pyatspi
 
+from atspi_roles import role_of
+
 
 def focused(node):
     try:
         for child in node:
             if child is not None and child.getState().contains(pyatspi.STATE_FOCUSED):
                 return focused(child)
-            if child is not None and child.getRoleName() in ("frame", "dialog", "application", "filler", "panel",
+            if child is not None and role_of(child) in ("frame", "dialog", "application", "filler", "panel",
                                                              "tool bar", "window"):
                 found = focused(child)
                 if found is not None:
@@ -31,7 +33,7 @@ def main():
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name == app_name:
                 node = focused(app)
-                now = f"{node.getRoleName()}:{node.name}" if node is not None else None
+                now = f"{role_of(node)}:{node.name}" if node is not None else None
         if now == wanted:
             return 0
         time.sleep(0.05)

@@ -8,6 +8,8 @@ import time
 
 import pyatspi
 
+from atspi_roles import role_of
+
 
 def names_of(app, with_roles):
     found = set()
@@ -15,7 +17,7 @@ def names_of(app, with_roles):
     while stack:
         node, depth = stack.pop()
         try:
-            role = node.getRoleName()
+            role = role_of(node)
             if node.name:
                 found.add(f"{role}:{node.name}" if with_roles else node.name)
                 if with_roles and node.getState().contains(pyatspi.STATE_MODAL):
