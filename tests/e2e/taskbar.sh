@@ -37,7 +37,7 @@ out_of_taskbar() {
 
 xedit -title other >/dev/null 2>&1 &
 PIDS+=($!)
-other=$(wait_window other)
+other=$(wait_other_window other)
 start_program
 login=$(wait_window "$LOGIN_TITLE")
 out_of_taskbar "$login" "the sign-in window"

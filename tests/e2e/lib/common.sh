@@ -75,11 +75,20 @@ program_windows() {
 }
 
 # Prints the id of the program's visible window whose title is exactly $1; fails after $2
-# seconds (10).
-wait_window() {
-  local title=$1 limit=${2:-10} id end=$((SECONDS + ${2:-10}))
+# seconds (10). wait_other_window: the same for a window of another program.
+wait_window() { wait_for_window program_windows "$@"; }
+wait_other_window() { wait_for_window other_windows "$@"; }
+other_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    xprop -id "$id" WM_CLASS 2>/dev/null | grep -q -e '= "brenlowtool", ' -e '"mutter-x11-frames"' || echo "$id"
+  done
+  return 0
+}
+wait_for_window() {
+  local search=$1 title=$2 limit=${3:-10} id end=$((SECONDS + ${3:-10}))
   while [ $SECONDS -le $end ]; do
-    id=$(program_windows "$title" | head -n1)
+    id=$("$search" "$title" | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05
   done
