@@ -62,7 +62,10 @@ debian_root_base() {
     fi
     echo "debian-root: making the $DEBIAN_ROOT_SUITE base system from $DEBIAN_ROOT_MIRROR (once per machine)" >&2
     made=$(mktemp -d "$FRESH_DEBIAN_CACHE/base.XXXXXX")
-    debootstrap --variant=minbase "$DEBIAN_ROOT_SUITE" "$made" "$DEBIAN_ROOT_MIRROR" \
+    # An older debootstrap may not know the newest release by name: its script is sid's.
+    script=/usr/share/debootstrap/scripts/$DEBIAN_ROOT_SUITE
+    [ -e "$script" ] || script=/usr/share/debootstrap/scripts/sid
+    debootstrap --variant=minbase "$DEBIAN_ROOT_SUITE" "$made" "$DEBIAN_ROOT_MIRROR" "$script" \
       >"$FRESH_DEBIAN_CACHE/debootstrap-$DEBIAN_ROOT_SUITE.log" 2>&1 ||
       { rm -rf --one-file-system "$made"; debian_root_die "debootstrap failed, see $FRESH_DEBIAN_CACHE/debootstrap-$DEBIAN_ROOT_SUITE.log"; }
     # The base keeps no package files or lists: each run fetches what it installs.
