@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   buffer.open(QIODevice::ReadOnly);
   const auto demand = toolkit::headerDemand(buffer);
   if (buffer.pos() != 0) std::abort();
-  if (demand && (demand->size.isEmpty() || demand->totalBytes() < 0)) std::abort();
+  if (demand && (demand->size.isEmpty() || demand->totalBytes() < 0 || demand->totalMegabytes() < 0)) std::abort();
   return 0;
 }

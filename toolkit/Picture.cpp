@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -37,9 +38,19 @@ std::optional<PictureDemand> demandOf(QIODevice &file, QImageReader &reader) {
   if (!size.isValid()) return demand;
   const QImage::Format format = reader.imageFormat();
   const int bits = format == QImage::Format_Invalid ? 32 : int(QImage::toPixelFormat(format).bitsPerPixel());
-  const PictureDemand told{size, std::max(1, bits / 8), 0};
+  const PictureDemand told{size, std::max(1, bits), 0};
   if (!demand || demand->totalBytes() < told.totalBytes()) return told;
   return demand;
+}
+
+// The file's name gives the format a first guess; its content decides otherwise. By hand: a
+// file opened from its descriptor has no name for the reader to guess from (a Targa picture,
+// which has no mark of its own, was taken for an icon), and a format given is not checked.
+QByteArray formatByName(QIODevice &file, const QString &path) {
+  QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+  if (!format.isEmpty() && !QImageReader(&file, format).canRead()) format.clear();
+  file.seek(0);
+  return format;
 }
 
 [[noreturn]] void tooLarge(const QString &path, const PictureDemand &demand) {
@@ -60,8 +71,7 @@ QImage LoadPicture(const QString &path) {
   } catch (const Failure &failure) {
     throw Failure(failure.number(), describe(path, failure.description()));
   }
-  // The file's name gives the format a first guess; its content decides otherwise.
-  QImageReader reader(file.get());
+  QImageReader reader(file.get(), formatByName(*file, path));
   reader.setAutoTransform(true);
   const std::optional<PictureDemand> demand = demandOf(*file, reader);
   if (demand && demand->totalBytes() > PictureMemoryLimit) tooLarge(path, *demand);

@@ -33,7 +33,7 @@ std::optional<PictureDemand> bitmap(const QByteArray &head) {
   }
   if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX) return std::nullopt;
   // Up to 256 colours stay indexed, one byte a pixel; the rest take four.
-  return PictureDemand{QSize(int(width), int(height)), bits <= 8 ? 1 : 4, 0};
+  return PictureDemand{QSize(int(width), int(height)), bits <= 8 ? 8 : 32, 0};
 }
 
 std::optional<PictureDemand> gif(const QByteArray &head) {
@@ -41,7 +41,7 @@ std::optional<PictureDemand> gif(const QByteArray &head) {
   // Qt decodes every frame onto a picture of the whole logical screen.
   const QSize screen(qFromLittleEndian<quint16>(head.constData() + 6), qFromLittleEndian<quint16>(head.constData() + 8));
   if (screen.isEmpty()) return std::nullopt;
-  return PictureDemand{screen, 4, 0};
+  return PictureDemand{screen, 32, 0};
 }
 
 // The frame header (SOFn) and the first scan (SOS), found by stepping from segment to segment.
@@ -85,7 +85,7 @@ std::optional<PictureDemand> jpeg(QIODevice &device) {
       if (components.empty()) return std::nullopt;
       const QByteArray sos = device.read(1);
       if (sos.isEmpty()) return std::nullopt;
-      PictureDemand demand{size, components.size() == 1 ? 1 : 4, 0};
+      PictureDemand demand{size, components.size() == 1 ? 8 : 32, 0};
       // Several scans: the decoder keeps every coefficient (64 of 2 bytes an 8 x 8 block)
       // until the last one; a single scan of every component streams through.
       if (progressive || quint8(sos[0]) < components.size()) {
@@ -105,15 +105,117 @@ std::optional<PictureDemand> jpeg(QIODevice &device) {
   return std::nullopt;
 }
 
+std::optional<PictureDemand> sized(qint64 width, qint64 height, int bitsPerPixel) {
+  if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX) return std::nullopt;
+  return PictureDemand{QSize(int(width), int(height)), bitsPerPixel, 0};
+}
+
+// The numbers of a text header: digits apart, each up to a little beyond what a side may be.
+class Numbers {
+ public:
+  Numbers(const QByteArray &text, qsizetype at, bool comments) : text_(text), at_(at), comments_(comments) {}
+  std::optional<qint64> next() {
+    while (at_ < text_.size() && !isDigit(text_[at_])) {
+      if (comments_ && text_[at_] == '#') {
+        while (at_ < text_.size() && text_[at_] != '\n') ++at_;
+      } else if (!isBlank(text_[at_])) {
+        return std::nullopt;  // the header holds nothing else
+      }
+      ++at_;
+    }
+    if (at_ >= text_.size()) return std::nullopt;
+    qint64 value = 0;
+    for (; at_ < text_.size() && isDigit(text_[at_]); ++at_)
+      if ((value = value * 10 + (text_[at_] - '0')) > qint64(INT_MAX) * 16) return std::nullopt;
+    return value;
+  }
+
+ private:
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+  static bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+  const QByteArray &text_;
+  qsizetype at_;
+  bool comments_;
+};
+
+// Netpbm: P1/P4 one bit a pixel, P2/P5 grey, P3/P6 colour (Qt's layouts; 16-bit samples
+// beyond a largest value of 255).
+std::optional<PictureDemand> netpbm(const QByteArray &head) {
+  const char kind = head[1];
+  Numbers numbers(head, 2, true);
+  const auto width = numbers.next(), height = numbers.next();
+  if (!width || !height) return std::nullopt;
+  if (kind == '1' || kind == '4') return sized(*width, *height, 1);
+  const auto largest = numbers.next();
+  if (!largest) return std::nullopt;
+  const bool wide = *largest > 255;
+  return sized(*width, *height, kind == '2' || kind == '5' ? (wide ? 16 : 8) : (wide ? 64 : 32));
+}
+
+// XPM: the first string holds width, height and the number of colours; up to 256 stay indexed.
+std::optional<PictureDemand> xpm(const QByteArray &head) {
+  const qsizetype quote = head.indexOf('"', head.indexOf('{'));
+  if (head.indexOf('{') < 0 || quote < 0) return std::nullopt;
+  Numbers numbers(head, quote + 1, false);
+  const auto width = numbers.next(), height = numbers.next(), colours = numbers.next();
+  if (!width || !height || !colours) return std::nullopt;
+  return sized(*width, *height, *colours <= 256 ? 8 : 32);
+}
+
+// A Windows icon or cursor: the first picture, a bitmap (whose height counts its mask too)
+// or a PNG, decoded at 32 bits a pixel.
+std::optional<PictureDemand> icon(QIODevice &device, const QByteArray &head) {
+  if (head.size() < 22 || qFromLittleEndian<quint16>(head.constData() + 4) == 0) return std::nullopt;
+  const quint32 offset = qFromLittleEndian<quint32>(head.constData() + 18);
+  if (offset < 22 || !device.seek(offset)) return std::nullopt;
+  const QByteArray picture = device.read(24);
+  if (picture.startsWith("\x89PNG\r\n\x1A\n") && picture.size() >= 24 && picture.mid(12, 4) == "IHDR")
+    return sized(qFromBigEndian<quint32>(picture.constData() + 16), qFromBigEndian<quint32>(picture.constData() + 20), 32);
+  if (picture.size() < 12 || qFromLittleEndian<quint32>(picture.constData()) < 40) return std::nullopt;
+  return sized(qFromLittleEndian<qint32>(picture.constData() + 4), qFromLittleEndian<qint32>(picture.constData() + 8) / 2,
+               32);
+}
+
+// Targa: Qt reads only those with the footer of version 2.0, which marks them at their end.
+std::optional<PictureDemand> targa(QIODevice &device, const QByteArray &head) {
+  constexpr QByteArrayView Footer("TRUEVISION-XFILE.\0", 18);
+  if (head.size() < 18 || device.isSequential() || device.size() < 18 + 26 || !device.seek(device.size() - 18) ||
+      device.read(18) != Footer)
+    return std::nullopt;
+  const quint8 mapType = quint8(head[1]), type = quint8(head[2]), bits = quint8(head[16]);
+  const bool mapped = type == 1 || type == 9;
+  const bool known = mapped || type == 2 || type == 3 || type == 10 || type == 11;
+  if (!known || mapType != (mapped ? 1 : 0) || (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32))
+    return std::nullopt;
+  return sized(qFromLittleEndian<quint16>(head.constData() + 12), qFromLittleEndian<quint16>(head.constData() + 14), 32);
+}
+
+bool isNetpbm(const QByteArray &head) {
+  return head.size() >= 3 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6' &&
+         (head[2] == ' ' || (head[2] >= '\t' && head[2] <= '\r') || head[2] == '#');
+}
+
+bool isIcon(const QByteArray &head) {
+  return head.size() >= 6 && qFromLittleEndian<quint16>(head.constData()) == 0 &&
+         (qFromLittleEndian<quint16>(head.constData() + 2) == 1 || qFromLittleEndian<quint16>(head.constData() + 2) == 2);
+}
+
 }  // namespace
 
 std::optional<PictureDemand> headerDemand(QIODevice &device) {
   const qint64 start = device.pos();
-  const QByteArray head = device.peek(64);
+  // Enough for the text headers, comments in them included.
+  const QByteArray head = device.peek(4096);
   std::optional<PictureDemand> demand;
   if (head.startsWith("BM")) demand = bitmap(head);
   else if (head.startsWith("GIF8")) demand = gif(head);
   else if (head.startsWith("\xFF\xD8")) demand = jpeg(device);
+  else if (isNetpbm(head)) demand = netpbm(head);
+  else if (head.startsWith("/* XPM */")) demand = xpm(head);
+  else if (isIcon(head) && (demand = icon(device, head))) {
+  } else {
+    demand = targa(device, head);
+  }
   device.seek(start);
   return demand;
 }

@@ -166,6 +166,53 @@ QByteArray pngHeaderOnly(quint32 width, quint32 height) {
          chunk("IEND", {});
 }
 
+QByteArray netpbmHeaderOnly(char kind, quint32 width, quint32 height, int largest) {
+  QByteArray out = QByteArray("P") + kind + "\n# made by the tests\n" + QByteArray::number(width) + ' ' +
+                   QByteArray::number(height) + '\n';
+  if (kind != '1' && kind != '4') out += QByteArray::number(largest) + '\n';
+  return out;
+}
+
+QByteArray xpmHeaderOnly(quint32 width, quint32 height, int colours) {
+  return "/* XPM */\nstatic const char *picture[] = {\n\"" + QByteArray::number(width) + ' ' + QByteArray::number(height) +
+         ' ' + QByteArray::number(colours) + " 2\",\n\"aa c #000000\",\n";
+}
+
+QByteArray iconOf(const QByteArray &picture) {
+  QByteArray out;
+  QDataStream stream(&out, QIODevice::WriteOnly);
+  stream.setByteOrder(QDataStream::LittleEndian);
+  // One entry, its sides said as 0 (256), its picture right behind the directory.
+  stream << quint16(0) << quint16(1) << quint16(1) << quint8(0) << quint8(0) << quint8(0) << quint8(0) << quint16(1)
+         << quint16(32) << quint32(picture.size()) << quint32(22);
+  return out + picture;
+}
+
+namespace {
+// Version 2.0's footer (no extension or developer area), without which Qt reads no Targa.
+QByteArray targaFooter() { return QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.\0", 18); }
+}  // namespace
+
+QByteArray targaHeaderOnly(quint16 width, quint16 height) {
+  QByteArray out(18, '\0');
+  out[2] = 2;  // true colour, not compressed
+  qToLittleEndian<quint16>(width, out.data() + 12);
+  qToLittleEndian<quint16>(height, out.data() + 14);
+  out[16] = 24;
+  out[17] = 0x20;  // the top row first
+  return out + targaFooter();
+}
+
+QByteArray targaOf(const QImage &picture) {
+  QByteArray out = targaHeaderOnly(quint16(picture.width()), quint16(picture.height())).chopped(26);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb pixel = picture.pixel(x, y);
+      out.append(char(qBlue(pixel))).append(char(qGreen(pixel))).append(char(qRed(pixel)));
+    }
+  return out + targaFooter();
+}
+
 QByteArray withOrientation6(const QByteArray &jpeg) {
   const QByteArray tiff = QByteArray::fromHex("4d4d002a00000008" "0001" "011200030000000100060000" "00000000");
   QByteArray app1 = QByteArray::fromHex("ffe1");

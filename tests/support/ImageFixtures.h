@@ -26,6 +26,16 @@ QByteArray flatGreyJpeg(quint16 width, quint16 height);
 // The headers of a JPEG up to its first scan, with no picture data: colour (4:2:0) or grey,
 // in one scan or progressive.
 QByteArray jpegHeaderOnly(quint16 width, quint16 height, bool colour, bool progressive);
+// The header of a netpbm file ("P1" .. "P6", with a comment in it), with none of its pixels.
+QByteArray netpbmHeaderOnly(char kind, quint32 width, quint32 height, int largest = 255);
+// The start of an XPM of the given size and number of colours, without its pixels.
+QByteArray xpmHeaderOnly(quint32 width, quint32 height, int colours);
+// A Windows icon of one picture: a bitmap's header (`picture` from bitmapHeaderOnly) or a PNG.
+QByteArray iconOf(const QByteArray &picture);
+// A Targa picture (version 2.0, with its footer) of 24-bit pixels, top row first; or its
+// header and footer alone.
+QByteArray targaOf(const QImage &picture);
+QByteArray targaHeaderOnly(quint16 width, quint16 height);
 // A JPEG whose orientation tag says "turn 90 degrees clockwise to show".
 QByteArray withOrientation6(const QByteArray &jpeg);
 // The picture in one of the formats Qt writes; a fixture that cannot be made ends the test.

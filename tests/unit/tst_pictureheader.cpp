@@ -57,6 +57,29 @@ void tst_PictureHeader::demands_data() {
   QTest::newRow("progressive colour JPEG at 4:2:0: three bytes a pixel beside")
       << testsupport::jpegHeaderOnly(12000, 12000, true, true) << QSize(12000, 12000) << qint64(12000) * 12000 * 4
       << qint64(12000) * 12000 * 3;
+  QTest::newRow("PBM: one bit a pixel, rows of whole words")
+      << testsupport::netpbmHeaderOnly('4', 100001, 100000) << QSize(100001, 100000) << qint64(3126) * 4 * 100000
+      << qint64(0);
+  QTest::newRow("PBM in text") << testsupport::netpbmHeaderOnly('1', 40, 10) << QSize(40, 10) << qint64(8 * 10) << qint64(0);
+  QTest::newRow("PGM: a byte a pixel") << testsupport::netpbmHeaderOnly('5', 60000, 60000) << QSize(60000, 60000)
+                                       << qint64(60000) * 60000 << qint64(0);
+  QTest::newRow("PGM of 16-bit samples") << testsupport::netpbmHeaderOnly('2', 60000, 60000, 65535)
+                                         << QSize(60000, 60000) << qint64(60000) * 60000 * 2 << qint64(0);
+  QTest::newRow("PPM: four bytes a pixel") << testsupport::netpbmHeaderOnly('6', 60000, 60000) << QSize(60000, 60000)
+                                           << qint64(60000) * 60000 * 4 << qint64(0);
+  QTest::newRow("PPM of 16-bit samples: eight") << testsupport::netpbmHeaderOnly('3', 30000, 30000, 65535)
+                                                << QSize(30000, 30000) << qint64(30000) * 30000 * 8 << qint64(0);
+  QTest::newRow("XPM of few colours: a byte a pixel") << testsupport::xpmHeaderOnly(60000, 60000, 2)
+                                                      << QSize(60000, 60000) << qint64(60000) * 60000 << qint64(0);
+  QTest::newRow("XPM of many colours: four") << testsupport::xpmHeaderOnly(60000, 60000, 300) << QSize(60000, 60000)
+                                             << qint64(60000) * 60000 * 4 << qint64(0);
+  QTest::newRow("icon: its bitmap's sides, the mask not counted")
+      << testsupport::iconOf(testsupport::bitmapHeaderOnly(60000, 120000).mid(14)) << QSize(60000, 60000)
+      << qint64(60000) * 60000 * 4 << qint64(0);
+  QTest::newRow("icon: its PNG's sides") << testsupport::iconOf(testsupport::pngHeaderOnly(60000, 60000))
+                                         << QSize(60000, 60000) << qint64(60000) * 60000 * 4 << qint64(0);
+  QTest::newRow("Targa: four bytes a pixel") << testsupport::targaHeaderOnly(65535, 65535) << QSize(65535, 65535)
+                                             << qint64(65535) * 65535 * 4 << qint64(0);
   QTest::newRow("JPEG whose frame follows a photo's tags") << testsupport::withOrientation6(testsupport::jpegHeaderOnly(64, 48, true, false))
                                                 << QSize(64, 48) << qint64(64 * 48 * 4) << qint64(0);
 }
@@ -82,6 +105,12 @@ void tst_PictureHeader::headersThatSayNothing_data() {
   QTest::newRow("a JPEG cut before its frame") << testsupport::jpegHeaderOnly(64, 48, true, false).left(10);
   QTest::newRow("a JPEG segment that says it is shorter than its length")
       << QByteArray::fromHex("ffd8ffe00001ffc0");
+  QTest::newRow("a Targa header without the footer Qt needs") << testsupport::targaHeaderOnly(65535, 65535).chopped(26);
+  QTest::newRow("a netpbm header with a word in it") << QByteArray("P6\n100 wide\n255\n");
+  QTest::newRow("a netpbm header cut short") << QByteArray("P6\n100 ");
+  QTest::newRow("an icon of no pictures") << QByteArray("\0\0\1\0\0\0", 6);
+  QTest::newRow("an icon whose picture is beyond its end")
+      << testsupport::iconOf(testsupport::pngHeaderOnly(100, 100)).replace(18, 4, QByteArray("\xFF\xFF\0\0", 4));
   QTest::newRow("a JPEG frame of no components") << QByteArray::fromHex("ffd8ffc0000808003000400000ffda0002");
 }
 

@@ -268,6 +268,10 @@ void tst_PictureViewer::openShowsThePictureAndItsPath_data() {
   QTest::newRow("GIF") << "a.gif" << gifOf(indexed) << indexed;
   QTest::newRow("PNG, beyond the three") << "a.png" << encoded(rgb, "png") << rgb;
   QTest::newRow("TIFF, from the format plugins") << "a.tif" << encoded(rgb, "tiff") << rgb;
+  QTest::newRow("PPM") << "a.ppm" << encoded(rgb, "ppm") << rgb;
+  QTest::newRow("XPM") << "a.xpm" << encoded(indexed, "xpm") << indexed;
+  QTest::newRow("icon") << "a.ico" << encoded(rgb, "ico") << rgb;
+  QTest::newRow("Targa") << "a.tga" << targaOf(rgb) << rgb;
   QTest::newRow("JPEG named .bmp, read by its content") << "photo.bmp" << encoded(rgb, "jpg") << QImage();
   QTest::newRow("Japanese name with spaces") << u"写真 その1.bmp"_s << encoded(rgb, "bmp") << rgb;
 }
@@ -445,6 +449,24 @@ void tst_PictureViewer::failuresTellWhyAndKeepTheViewer_data() {
       << open() << true
       << Target([this] { return fixture(u"scans.jpg"_s, jpegHeaderOnly(14000, 14000, true, true)); }) << openFailed
       << u"画像が大きすぎます（14000 × 14000 ピクセル"_s;
+  // The readers of these refuse large sides themselves, without saying why.
+  const struct {
+    const char *name;
+    Bytes bytes;
+    const char *sides;
+  } claimingLarge[] = {
+      {"huge.ppm", [] { return netpbmHeaderOnly('6', 60000, 60000); }, "60000 × 60000"},
+      {"huge.pbm", [] { return netpbmHeaderOnly('4', 100000, 100000); }, "100000 × 100000"},
+      {"huge.pgm", [] { return netpbmHeaderOnly('2', 60000, 60000); }, "60000 × 60000"},
+      {"huge.tga", [] { return targaHeaderOnly(65535, 65535); }, "65535 × 65535"},
+      {"huge.xpm", [] { return xpmHeaderOnly(60000, 60000, 1); }, "60000 × 60000"},
+      {"bitmap.ico", [] { return iconOf(bitmapHeaderOnly(60000, 120000).mid(14)); }, "60000 × 60000"},
+      {"png.ico", [] { return iconOf(pngHeaderOnly(60000, 60000)); }, "60000 × 60000"},
+  };
+  for (const auto &[name, bytes, sides] : claimingLarge)
+    QTest::addRow("open: %s claiming %s pixels is too large", name, sides)
+        << open() << true << Target([this, name, bytes] { return fixture(QString::fromLatin1(name), bytes()); })
+        << openFailed << u"画像が大きすぎます（%1 ピクセル"_s.arg(QString::fromUtf8(sides));
   QTest::newRow("save: folder does not exist") << save() << true << Target([this] { return path(u"none/shot.bmp"_s); })
                                                << saveFailed << u"そのようなファイルやディレクトリはありません"_s;
   QTest::newRow("save: the name is a folder") << save() << true << Target([this] {
