@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
@@ -81,8 +82,33 @@ void Label::handAccessKeyTo(QWidget *next) { label_->setBuddy(next); }
 
 // CommandButton -------------------------------------------------------------------------
 
+namespace {
+
+// A button that shows the keyboard's focus on its face, where any background lets it be seen:
+// the style's own ring is a line of the highlight colour round the edge, lost on a blue or
+// dark window. A dotted frame round the caption, in the caption's colour, as desktops drew it.
+class PushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent *event) override {
+    QPushButton::paintEvent(event);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (!(option.state & QStyle::State_HasFocus) || !(option.state & QStyle::State_KeyboardFocusChange)) return;
+    QPainter painter(this);
+    QPen dots(palette().color(QPalette::ButtonText), 1);
+    dots.setDashPattern({1, 1});
+    painter.setPen(dots);
+    painter.drawRect(rect().adjusted(3, 3, -4, -4));
+  }
+};
+
+}  // namespace
+
 CommandButton::CommandButton(Window &window, const Row &row, QWidget *parent)
-    : Control(window, row), button_(new QPushButton(row.caption, parent)) {
+    : Control(window, row), button_(new PushButton(row.caption, parent)) {
   button_->setAutoDefault(false);
   button_->setAccessibleName(spokenCaption(row.caption));
   connect(button_, &QPushButton::clicked, this, &CommandButton::Click);

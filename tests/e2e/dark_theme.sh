@@ -44,7 +44,12 @@ focus "$memo"
 xdotool key alt+F4
 wait_gone "$MEMO"
 
+# Tab from the exit button to the calculator's (88, 8, 65 x 25 pixels): a row of its face just
+# inside the edge carries the focus mark.
 focus "$launcher"
+xdotool key Tab
+xwd -id "$launcher" -silent | /usr/bin/convert xwd:- "png:$WORK/launcher-focus.png"
+readable "$launcher" "$WORK/launcher-focus.png" 92 11 56 1
 xdotool key alt+F4
 wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "program ended with status $EXIT_STATUS"

@@ -5,6 +5,7 @@
 #include "forms/Form1.h"
 #include "forms/Form2.h"
 #include "forms/frmLogin.h"
+#include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Window.h"
@@ -63,6 +64,8 @@ class tst_Themes : public QObject {
  private Q_SLOTS:
   void textOnFixedBackgroundsReads_data();
   void textOnFixedBackgroundsReads();
+  void launcherFocusShows_data();
+  void launcherFocusShows();
 };
 
 void tst_Themes::textOnFixedBackgroundsReads_data() {
@@ -110,6 +113,41 @@ void tst_Themes::textOnFixedBackgroundsReads() {
   window->unload();
   QApplication::setPalette(standard);
   QVERIFY2(contrast >= 4.5, qPrintable(u"contrast %1 to 1"_s.arg(contrast, 0, 'f', 2)));
+}
+
+void tst_Themes::launcherFocusShows_data() {
+  QTest::addColumn<QPalette>("palette");
+  QTest::newRow("standard scheme") << QApplication::palette();
+  QTest::newRow("dark scheme") << scheme(QColor(0x35, 0x35, 0x35), QColor(0xEE, 0xEE, 0xEC), QColor(0x2D, 0x2D, 0x2D),
+                                         QColor(0x40, 0x40, 0x40), QColor(0x15, 0x53, 0x9E), Qt::white);
+}
+
+// Tab to the calculator button: what the focus changes on it must stand out, as a focus mark
+// should (3 to 1), from what was there and from the launcher's blue round it, in at least as
+// many pixels as the button is wide.
+void tst_Themes::launcherFocusShows() {
+  QFETCH(QPalette, palette);
+  const testsupport::ScratchHome home;
+  const QPalette standard = QApplication::palette();
+  QApplication::setPalette(palette);
+  frmMain launcher;
+  launcher.show();
+  QVERIFY(QTest::qWaitForWindowActive(launcher.frame()));
+  QWidget *button = launcher.Command2->widget();
+  const QImage before = button->grab().toImage();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), button);
+  const QImage after = button->grab().toImage();
+  const QColor desktop = toQColor(SystemColor::Desktop);
+  int marked = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x) {
+      const QColor now(after.pixel(x, y)), was(before.pixel(x, y));
+      if (contrastRatio(now, was) >= 3 && contrastRatio(now, desktop) >= 3) ++marked;
+    }
+  launcher.unload();
+  QApplication::setPalette(standard);
+  QVERIFY2(marked >= button->width(), qPrintable(u"%1 pixels mark the focus"_s.arg(marked)));
 }
 
 QTEST_MAIN(tst_Themes)
