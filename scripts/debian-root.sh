@@ -95,7 +95,9 @@ debian_root_new() {
   {
     echo "deb $DEBIAN_ROOT_MIRROR $DEBIAN_ROOT_SUITE main"
     echo "deb $DEBIAN_ROOT_MIRROR $DEBIAN_ROOT_SUITE-updates main"
-    [ -z "$DEBIAN_ROOT_SECURITY" ] || echo "deb $DEBIAN_ROOT_SECURITY $DEBIAN_ROOT_SUITE-security main"
+    # Testing (14) has no security support of its own.
+    [ -z "$DEBIAN_ROOT_SECURITY" ] || [ "$DEBIAN_ROOT_SUITE" = forky ] ||
+      echo "deb $DEBIAN_ROOT_SECURITY $DEBIAN_ROOT_SUITE-security main"
   } >"$root/etc/apt/sources.list"
   [ -z "$DEBIAN_ROOT_PROXY" ] || echo "Acquire::http::Proxy \"$DEBIAN_ROOT_PROXY\";" >"$root/etc/apt/apt.conf.d/01proxy"
   printf -v "$1" %s "$root"
