@@ -94,11 +94,14 @@ debian_root_new() {
     "$(cat "$root/etc/hostname")" >"$root/etc/hosts"
   {
     echo "deb $DEBIAN_ROOT_MIRROR $DEBIAN_ROOT_SUITE main"
-    echo "deb $DEBIAN_ROOT_MIRROR $DEBIAN_ROOT_SUITE-updates main"
-    # Testing (14) has no security support of its own.
-    [ -z "$DEBIAN_ROOT_SECURITY" ] || [ "$DEBIAN_ROOT_SUITE" = forky ] ||
-      echo "deb $DEBIAN_ROOT_SECURITY $DEBIAN_ROOT_SUITE-security main"
+    # Testing (14) has no updates or security suites of its own.
+    if [ "$DEBIAN_ROOT_SUITE" != forky ]; then
+      echo "deb $DEBIAN_ROOT_MIRROR $DEBIAN_ROOT_SUITE-updates main"
+      [ -z "$DEBIAN_ROOT_SECURITY" ] || echo "deb $DEBIAN_ROOT_SECURITY $DEBIAN_ROOT_SUITE-security main"
+    fi
   } >"$root/etc/apt/sources.list"
+  # Testing's lists are signed to expire within days; a mirror that lags is still worth a try.
+  [ "$DEBIAN_ROOT_SUITE" != forky ] || echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99lagging-mirror"
   [ -z "$DEBIAN_ROOT_PROXY" ] || echo "Acquire::http::Proxy \"$DEBIAN_ROOT_PROXY\";" >"$root/etc/apt/apt.conf.d/01proxy"
   printf -v "$1" %s "$root"
 }
