@@ -62,6 +62,16 @@ QByteArray formatByName(QIODevice &file, const QString &path) {
                                    .arg(PictureMemoryLimit / MiB)));
 }
 
+[[noreturn]] void tooManyScans(const QString &path, const PictureDemand &demand) {
+  const qint64 blocksAScan = std::max<qint64>(1, demand.scanBlocks / std::max(1, demand.scans));
+  throw Failure(err::OutOfMemory,
+                describe(path, u"JPEG のスキャンが多すぎます（%1 個。%2 × %3 ピクセルの画像では %4 個まで）"_s
+                                   .arg(demand.scans)
+                                   .arg(demand.size.width())
+                                   .arg(demand.size.height())
+                                   .arg(JpegScanBlockLimit / blocksAScan)));
+}
+
 }  // namespace
 
 QImage LoadPicture(const QString &path) {
@@ -75,6 +85,7 @@ QImage LoadPicture(const QString &path) {
   reader.setAutoTransform(true);
   const std::optional<PictureDemand> demand = demandOf(*file, reader);
   if (demand && demand->totalBytes() > PictureMemoryLimit) tooLarge(path, *demand);
+  if (demand && demand->scanBlocks > JpegScanBlockLimit) tooManyScans(path, *demand);
   // Qt's own guard reckons some pictures at more than they take (a grey JPEG at four bytes a
   // pixel): it may let through what ours did. Where the size is unknown it is the only guard.
   const qint64 guard = demand ? std::max(PictureMemoryLimit, qint64(demand->size.width()) * demand->size.height() * 4)

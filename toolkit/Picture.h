@@ -12,8 +12,13 @@ namespace toolkit {
 // pictures are refused from their header, before any pixel is decoded.
 constexpr qint64 PictureMemoryLimit = qint64(1024) * 1024 * 1024;
 
+// The most 8 x 8 blocks that the scans of a JPEG may go through in all: a picture sent in
+// many scans is decoded once a scan, about 4 ns a block each (a second for the limit here).
+// A photo of 100 MP in ten scans goes through about 25 million.
+constexpr qint64 JpegScanBlockLimit = qint64(256) * 1024 * 1024;
+
 // Reads regular files only (never waiting on a pipe). Fails with 53 (no such file), 70 (not
-// allowed), 75 (a folder, pipe, device, ...), 7 (too large) or 481 (not a picture, or
+// allowed), 75 (a folder, pipe, device, ...), 7 (too large, or too much work) or 481 (not a picture, or
 // damaged); the description names the file and the reason.
 QImage LoadPicture(const QString &path);
 

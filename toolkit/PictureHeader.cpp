@@ -3,6 +3,8 @@
 #include <QIODevice>
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <climits>
 #include <vector>
 
@@ -44,10 +46,87 @@ std::optional<PictureDemand> gif(const QByteArray &head) {
   return PictureDemand{screen, 32, 0};
 }
 
-// The frame header (SOFn) and the first scan (SOS), found by stepping from segment to segment.
+// A JPEG's bytes from a place on, in pieces: its scans' data is read through to the end.
+class ByteStream {
+ public:
+  explicit ByteStream(QIODevice &device) : device_(device) {}
+  int next() { return refill() ? uchar(piece_[at_++]) : -1; }
+  // Past the next 0xFF; false at the end.
+  bool skipPastFF() {
+    while (refill()) {
+      const void *found = std::memchr(piece_.constData() + at_, 0xFF, std::size_t(piece_.size() - at_));
+      if (found) {
+        at_ = static_cast<const char *>(found) - piece_.constData() + 1;
+        return true;
+      }
+      at_ = piece_.size();
+    }
+    return false;
+  }
+  bool skip(qint64 count) {
+    while (count > 0 && refill()) {
+      const qint64 step = std::min<qint64>(count, piece_.size() - at_);
+      at_ += step;
+      count -= step;
+    }
+    return count == 0;
+  }
+
+ private:
+  bool refill() {
+    if (at_ < piece_.size()) return true;
+    piece_ = device_.read(1 << 16);
+    at_ = 0;
+    return !piece_.isEmpty();
+  }
+  QIODevice &device_;
+  QByteArray piece_;
+  qsizetype at_ = 0;
+};
+
+// Every scan from the one at the stream's start on, and the blocks each goes through. In a
+// scan's data a 0xFF is followed by 0x00 or a restart marker; anything else is a marker.
+template <class Components>
+void countScans(ByteStream &stream, const Components &components, PictureDemand &demand) {
+  for (;;) {
+    int marker = 0xFF;
+    while (marker == 0xFF) marker = stream.next();
+    if (marker < 0 || marker == 0xD9) return;
+    if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      if (!stream.skipPastFF()) return;
+      continue;
+    }
+    const int high = stream.next(), low = stream.next();
+    if (low < 0 || ((high << 8) | low) < 2) return;
+    qint64 rest = ((high << 8) | low) - 2;
+    if (marker == 0xDA) {
+      const int count = stream.next();
+      rest -= 1;
+      ++demand.scans;
+      for (int i = 0; i < count && rest >= 2; ++i, rest -= 2) {
+        const int id = stream.next();
+        stream.next();
+        for (const auto &c : components)
+          if (c.id == id && demand.scanBlocks <= std::numeric_limits<qint64>::max() - c.blocks)
+            demand.scanBlocks += c.blocks;
+      }
+    }
+    if (rest < 0 || !stream.skip(rest)) return;
+    // The scan's data, up to the marker that ends it.
+    if (marker == 0xDA && !stream.skipPastFF()) return;
+    if (marker != 0xDA) {
+      const int next = stream.next();
+      if (next != 0xFF) return;  // segments follow each other directly
+    }
+  }
+}
+
+// The frame header (SOFn) and the first scan (SOS), found by stepping from segment to segment;
+// for a picture in several scans, every scan after it too.
 std::optional<PictureDemand> jpeg(QIODevice &device) {
   struct Component {
-    int h, v;
+    int id, h, v;
+    qint64 blocks = 0;
   };
   std::vector<Component> components;
   QSize size;
@@ -78,7 +157,7 @@ std::optional<PictureDemand> jpeg(QIODevice &device) {
       components.clear();
       for (int i = 0; i < count; ++i) {
         const quint8 sampling = quint8(sof[6 + 3 * i + 1]);
-        components.push_back({std::max(1, sampling >> 4), std::max(1, sampling & 0x0F)});
+        components.push_back({quint8(sof[6 + 3 * i]), std::max(1, sampling >> 4), std::max(1, sampling & 0x0F)});
       }
       progressive = kind == 0xC2 || kind == 0xC6 || kind == 0xCA || kind == 0xCE;
     } else if (kind == 0xDA) {
@@ -96,7 +175,14 @@ std::optional<PictureDemand> jpeg(QIODevice &device) {
         }
         const qint64 mcuColumns = (qint64(size.width()) + 8 * hMax - 1) / (8 * hMax);
         const qint64 mcuRows = (qint64(size.height()) + 8 * vMax - 1) / (8 * vMax);
-        for (const Component &c : components) demand.workingBytes += mcuColumns * c.h * mcuRows * c.v * 128;
+        for (Component &c : components) {
+          c.blocks = mcuColumns * c.h * mcuRows * c.v;
+          demand.workingBytes += c.blocks * 128;
+        }
+        demand.scans = 0;
+        if (!device.seek(at)) return demand;
+        ByteStream stream(device);
+        countScans(stream, components, demand);
       }
       return demand;
     }

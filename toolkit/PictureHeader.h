@@ -18,6 +18,10 @@ struct PictureDemand {
   QSize size;                // of the picture as decoded (for a GIF, its screen)
   int bitsPerPixel = 32;     // of the decoded picture
   qint64 workingBytes = 0;   // what the decoder holds beside the picture
+  // A JPEG in several scans: how many, and the 8 x 8 blocks they go through in all (each
+  // scan goes through every block of its components, however little it holds).
+  int scans = 1;
+  qint64 scanBlocks = 0;
 
   // Rows of whole 32-bit words, as QImage keeps them.
   qint64 bytesPerLine() const { return (qint64(size.width()) * bitsPerPixel + 31) / 32 * 4; }

@@ -4,6 +4,8 @@
 #include <QDataStream>
 #include <QImageWriter>
 #include <QtEndian>
+#include <algorithm>
+#include <utility>
 
 namespace testsupport {
 
@@ -123,6 +125,71 @@ QByteArray jpegHeaderOnly(quint16 width, quint16 height, bool colour, bool progr
   // The first scan: every component at once, or (progressive) the DC of the first.
   if (colour && !progressive) out += segment(0xDA, QByteArray("\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 10));
   else out += segment(0xDA, QByteArray("\x01\x01\x00\x00\x00\x00", 6));
+  return out + QByteArray("\xFF\xD9", 2);
+}
+
+namespace {
+// Bits into bytes the way a JPEG's scan data holds them: 0xFF followed by 0x00.
+class ScanBits {
+ public:
+  void put(quint32 bits, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+      byte_ = (byte_ << 1) | ((bits >> i) & 1);
+      if (++filled_ == 8) flushByte();
+    }
+  }
+  QByteArray finish() {
+    while (filled_ != 0) put(1, 1);  // padded with ones
+    return std::exchange(out_, {});
+  }
+
+ private:
+  void flushByte() {
+    out_.append(char(byte_));
+    if (byte_ == 0xFF) out_.append('\0');
+    byte_ = 0;
+    filled_ = 0;
+  }
+  QByteArray out_;
+  quint32 byte_ = 0;
+  int filled_ = 0;
+};
+}  // namespace
+
+QByteArray manyScanJpeg(quint16 width, quint16 height, int scans) {
+  const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
+  QByteArray out("\xFF\xD8", 2);
+  out += segment(0xDB, QByteArray(1, '\0') + QByteArray(64, 1));
+  out += segment(0xC2, QByteArray(1, 8) + bigEndian16(height) + bigEndian16(width) + QByteArray("\x01\x01\x11\x00", 4));
+  // DC: one code, "0", for a difference of nothing. AC: "end of band" runs of 2^n blocks
+  // and more (n = 0 .. 14), each a four-bit code n.
+  QByteArray dc(1, '\0');
+  dc += QByteArray(16, '\0');
+  dc[1] = 1;
+  dc.append('\0');
+  out += segment(0xC4, dc);
+  QByteArray ac(1, 0x10);
+  ac += QByteArray(16, '\0');
+  ac[4] = 15;
+  for (int n = 0; n < 15; ++n) ac.append(char(n << 4));
+  out += segment(0xC4, ac);
+  {
+    out += segment(0xDA, QByteArray("\x01\x01\x00\x00\x00\x00", 6));
+    ScanBits bits;
+    for (qint64 i = 0; i < blocks; ++i) bits.put(0, 1);
+    out += bits.finish();
+  }
+  ScanBits band;
+  for (qint64 left = blocks; left > 0;) {
+    const qint64 run = std::min<qint64>(left, 32767);
+    int n = 0;
+    while ((qint64(2) << n) <= run) ++n;
+    band.put(quint32(n), 4);
+    band.put(quint32(run - (qint64(1) << n)), n);
+    left -= run;
+  }
+  const QByteArray bandData = band.finish();
+  for (int i = 1; i < scans; ++i) out += segment(0xDA, QByteArray("\x01\x01\x00\x01\x3F\x00", 6)) + bandData;
   return out + QByteArray("\xFF\xD9", 2);
 }
 

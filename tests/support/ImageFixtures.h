@@ -36,6 +36,10 @@ QByteArray iconOf(const QByteArray &picture);
 // header and footer alone.
 QByteArray targaOf(const QImage &picture);
 QByteArray targaHeaderOnly(quint16 width, quint16 height);
+// A grey progressive JPEG of `scans` scans that each go through every block and hold nothing
+// (all coefficients zero): a DC scan, then the same AC band again and again, as libjpeg
+// accepts. Small (8000 x 8000 in 10 000 scans: about 1 MB), slow to decode.
+QByteArray manyScanJpeg(quint16 width, quint16 height, int scans);
 // A JPEG whose orientation tag says "turn 90 degrees clockwise to show".
 QByteArray withOrientation6(const QByteArray &jpeg);
 // The picture in one of the formats Qt writes; a fixture that cannot be made ends the test.

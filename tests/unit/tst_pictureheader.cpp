@@ -16,6 +16,7 @@ class tst_PictureHeader : public QObject {
  private Q_SLOTS:
   void demands_data();
   void demands();
+  void scansAreCountedToTheEnd();
   void headersThatSayNothing_data();
   void headersThatSayNothing();
 };
@@ -94,6 +95,19 @@ void tst_PictureHeader::demands() {
   QCOMPARE(demand->size, size);
   QCOMPARE(demand->pictureBytes(), pictureBytes);
   QCOMPARE(demand->workingBytes, workingBytes);
+}
+
+void tst_PictureHeader::scansAreCountedToTheEnd() {
+  // 100 x 100 blocks, in a DC scan and 49 of the AC band.
+  const std::optional<PictureDemand> demand = demandOf(testsupport::manyScanJpeg(800, 800, 50));
+  QVERIFY(demand);
+  QCOMPARE(demand->scans, 50);
+  QCOMPARE(demand->scanBlocks, qint64(50) * 100 * 100);
+  // A picture in one scan is not read through.
+  const std::optional<PictureDemand> baseline = demandOf(testsupport::flatGreyJpeg(64, 64));
+  QVERIFY(baseline);
+  QCOMPARE(baseline->scans, 1);
+  QCOMPARE(baseline->scanBlocks, 0);
 }
 
 void tst_PictureHeader::headersThatSayNothing_data() {

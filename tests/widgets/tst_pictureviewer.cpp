@@ -14,6 +14,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QBuffer>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
@@ -23,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -268,6 +270,15 @@ void tst_PictureViewer::openShowsThePictureAndItsPath_data() {
   QTest::newRow("GIF") << "a.gif" << gifOf(indexed) << indexed;
   QTest::newRow("PNG, beyond the three") << "a.png" << encoded(rgb, "png") << rgb;
   QTest::newRow("TIFF, from the format plugins") << "a.tif" << encoded(rgb, "tiff") << rgb;
+  QTest::newRow("progressive JPEG") << "p.jpg" << [&rgb] {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(rgb);
+    return bytes;
+  }() << QImage();
   QTest::newRow("PPM") << "a.ppm" << encoded(rgb, "ppm") << rgb;
   QTest::newRow("XPM") << "a.xpm" << encoded(indexed, "xpm") << indexed;
   QTest::newRow("icon") << "a.ico" << encoded(rgb, "ico") << rgb;
@@ -449,6 +460,10 @@ void tst_PictureViewer::failuresTellWhyAndKeepTheViewer_data() {
       << open() << true
       << Target([this] { return fixture(u"scans.jpg"_s, jpegHeaderOnly(14000, 14000, true, true)); }) << openFailed
       << u"画像が大きすぎます（14000 × 14000 ピクセル"_s;
+  // About 40 s of decoding for a file of 1.3 MB.
+  QTest::newRow("open: a JPEG of 10000 scans that hold nothing is too much work")
+      << open() << true << Target([this] { return fixture(u"scans.jpg"_s, manyScanJpeg(8000, 8000, 10000)); })
+      << openFailed << u"JPEG のスキャンが多すぎます（10000 個。8000 × 8000 ピクセルの画像では 268 個まで）"_s;
   // The readers of these refuse large sides themselves, without saying why.
   const struct {
     const char *name;
