@@ -55,9 +55,12 @@ void Form3::mnuFile_Click() {
   // A file that is no usable picture leaves the shown picture and the caption as they were.
   // Decoding a large one takes a while: the windows keep painting meanwhile.
   const QString file = comdlgFile->fileName();
+  std::atomic<bool> stop = false;
   try {
-    picImage->setPicture(runAside([&file] { return LoadPicture(file); }));
+    picImage->setPicture(runAside([&file, &stop] { return LoadPicture(file, &stop); }, stop));
   } catch (const Failure &failure) {
+    // Stopped for a request to quit: the program ends, with nothing to say.
+    if (failure.number() == err::Stopped) return;
     return reportFailure(OpenFailed, failure);
   }
   setCaption(u" "_s + comdlgFile->fileName());

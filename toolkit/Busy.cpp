@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -14,6 +15,7 @@ namespace {
 
 struct Waits {
   int depth = 0;
+  std::vector<std::atomic<bool> *> stops;  // of the work waited for that can stop
   std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterwards;
 };
 
@@ -46,10 +48,18 @@ void Busy::afterwards(QObject *context, std::function<void()> then) {
   waits().afterwards.push_back({context, std::move(then)});
 }
 
+void Busy::stopWork() {
+  for (std::atomic<bool> *stop : waits().stops) *stop = true;
+}
+
 namespace detail {
 
-void waitAside(const std::function<void()> &job) {
+void waitAside(const std::function<void()> &job, std::atomic<bool> *stop) {
   const Busy busy;
+  if (stop) waits().stops.push_back(stop);
+  const auto forget = qScopeGuard([stop] {
+    if (stop) std::erase(waits().stops, stop);
+  });
   QEventLoop loop;
   const std::unique_ptr<QThread> thread(QThread::create(job));
   // Queued: the quit arrives inside exec() even when the work ends first.

@@ -10,6 +10,7 @@ namespace toolkit {
 namespace err {
 constexpr int Overflow = 6;             // a number outside its type's range
 constexpr int OutOfMemory = 7;          // a picture too large to decode
+constexpr int Stopped = 18;             // long work stopped early (the program is ending)
 constexpr int TypeMismatch = 13;        // a text that is not a number
 constexpr int FileNotFound = 53;        // no such file or program
 constexpr int PermissionDenied = 70;    // a file the user may not read or write

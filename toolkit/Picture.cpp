@@ -22,6 +22,27 @@ QString describe(const QString &path, const QString &reason) {
   return u"ファイル: %1\n理由: %2"_s.arg(QDir::toNativeSeparators(path), reason);
 }
 
+// The file as the decoders read it: every read fails once the work is to stop, which ends a
+// decoder at its next one (the JPEG reader then finishes with what it has, which is dropped).
+class StoppableFile : public QIODevice {
+ public:
+  StoppableFile(QFile &file, const std::atomic<bool> *stop) : file_(file), stop_(stop) {
+    open(QIODevice::ReadOnly);
+  }
+  bool isSequential() const override { return false; }
+  qint64 size() const override { return file_.size(); }
+  bool seek(qint64 position) override { return QIODevice::seek(position) && file_.seek(position); }
+  bool stopped() const { return stop_ && *stop_; }
+
+ protected:
+  qint64 readData(char *data, qint64 most) override { return stopped() ? -1 : file_.read(data, most); }
+  qint64 writeData(const char *, qint64) override { return -1; }
+
+ private:
+  QFile &file_;
+  const std::atomic<bool> *stop_;
+};
+
 int numberFor(QImageReader::ImageReaderError error) {
   switch (error) {
     case QImageReader::FileNotFoundError: return err::FileNotFound;
@@ -74,16 +95,17 @@ QByteArray formatByName(QIODevice &file, const QString &path) {
 
 }  // namespace
 
-QImage LoadPicture(const QString &path) {
-  std::unique_ptr<QFile> file;
+QImage LoadPicture(const QString &path, const std::atomic<bool> *stop) {
+  std::unique_ptr<QFile> opened;
   try {
-    file = openForReading(path);
+    opened = openForReading(path);
   } catch (const Failure &failure) {
     throw Failure(failure.number(), describe(path, failure.description()));
   }
-  QImageReader reader(file.get(), formatByName(*file, path));
+  StoppableFile file(*opened, stop);
+  QImageReader reader(&file, formatByName(file, path));
   reader.setAutoTransform(true);
-  const std::optional<PictureDemand> demand = demandOf(*file, reader);
+  const std::optional<PictureDemand> demand = demandOf(file, reader);
   if (demand && demand->totalBytes() > PictureMemoryLimit) tooLarge(path, *demand);
   if (demand && demand->scanBlocks > JpegScanBlockLimit) tooManyScans(path, *demand);
   // Qt's own guard reckons some pictures at more than they take (a grey JPEG at four bytes a
@@ -92,6 +114,7 @@ QImage LoadPicture(const QString &path) {
                               : PictureMemoryLimit;
   QImageReader::setAllocationLimit(int((guard + MiB - 1) / MiB));
   QImage picture = reader.read();
+  if (file.stopped()) throw Failure(err::Stopped, describe(path, u"中断されました"_s));
   if (picture.isNull()) throw Failure(numberFor(reader.error()), describe(path, reader.errorString()));
   // Drawn at its own size: Qt would halve one named "name@2x.png".
   picture.setDevicePixelRatio(1);

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <atomic>
 
 namespace toolkit {
 
@@ -20,7 +21,9 @@ constexpr qint64 JpegScanBlockLimit = qint64(256) * 1024 * 1024;
 // Reads regular files only (never waiting on a pipe). Fails with 53 (no such file), 70 (not
 // allowed), 75 (a folder, pipe, device, ...), 7 (too large, or too much work) or 481 (not a picture, or
 // damaged); the description names the file and the reason.
-QImage LoadPicture(const QString &path);
+// Where *stop becomes true meanwhile, the decoding ends at its next read of the file and
+// fails with 18.
+QImage LoadPicture(const QString &path, const std::atomic<bool> *stop = nullptr);
 
 // Writes a Windows bitmap whatever the name's extension, replacing a file of that name: by a
 // new file renamed over it, or, in a folder that forbids new files, in place. Fails with 481

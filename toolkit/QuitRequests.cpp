@@ -74,7 +74,11 @@ void QuitRequests::readRequests() {
   while (::read(g_pipe[0], bytes, sizeof bytes) > 0) any = true;
   if (!any) return;
   // Not inside a handler that waits for its work: once it has come back.
-  if (Busy::waiting()) return Busy::afterwards(this, [this] { Q_EMIT requested(); });
+  if (Busy::waiting()) {
+    // Work that can stop (a picture's decoding) does so: quitting does not wait for it.
+    Busy::stopWork();
+    return Busy::afterwards(this, [this] { Q_EMIT requested(); });
+  }
   Q_EMIT requested();
 }
 

@@ -10,6 +10,7 @@
 #include "toolkit/CommonDialog.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Program.h"
+#include "toolkit/QuitRequests.h"
 #include "toolkit/Window.h"
 
 #include <QAbstractScrollArea>
@@ -39,6 +40,7 @@
 #include <atomic>
 #include <climits>
 #include <condition_variable>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
@@ -140,6 +142,7 @@ class tst_PictureViewer : public QObject {
   void largePicturesWithinTheLimitOpen_data();
   void largePicturesWithinTheLimitOpen();
   void pictureIsCutOffAndTheBoxFillsTheClientArea();
+  void quittingDoesNotWaitForADecoding();
   void reopenedViewerStartsFresh_data();
   void reopenedViewerStartsFresh();
   void realDialogOpensAndSaves();
@@ -654,6 +657,27 @@ void tst_PictureViewer::pictureNamedForAScreenIsDrawnAtItsOwnSize() {
   const QImage seen = viewer_->picImage->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   for (const QPoint p : {QPoint(0, 0), QPoint(59, 0), QPoint(0, 39), QPoint(59, 39), QPoint(30, 20)})
     QCOMPARE(seen.pixel(p + QPoint(1, 1)), image.pixel(p));
+}
+
+void tst_PictureViewer::quittingDoesNotWaitForADecoding() {
+  // Within the limit on scans, and about a second of decoding.
+  const QString slow = fixture(u"slow.jpg"_s, manyScanJpeg(8000, 8000, 260));
+  viewer_->show();
+  const QString caption = viewer_->frame()->windowTitle();
+  toolkit::QuitRequests quitRequests;
+  bool quitAsked = false, decodingOver = false;
+  connect(&quitRequests, &toolkit::QuitRequests::requested, this, [&] { quitAsked = decodingOver; });
+  testsupport::BoxSeen seen;
+  testsupport::answerNextMessageBox(seen);
+  // SIGTERM while the picture decodes: the handler waits on it with its event loop running.
+  QTimer::singleShot(50, this, [] { ::kill(::getpid(), SIGTERM); });
+  openThroughMenu(*viewer_, slow);
+  decodingOver = true;
+  // The decoding stopped at once: no picture, no word, and then the request to quit.
+  QVERIFY(viewer_->picImage->picture().isNull());
+  QCOMPARE(viewer_->frame()->windowTitle(), caption);
+  QTRY_VERIFY(quitAsked);
+  QVERIFY(!seen.shown);
 }
 
 void tst_PictureViewer::largePicturesWithinTheLimitOpen_data() {
