@@ -9,23 +9,31 @@ source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
 skips() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
 active() { xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'; }
-# Waits until window $1 is the active one; fails after a few seconds.
-wait_active() {
-  local end=$((SECONDS + 5))
+# Whether window $1 becomes the active one within $2 seconds.
+becomes_active() {
+  local end=$((SECONDS + $2))
   while [ $SECONDS -le $end ]; do
     [ $(($(active))) = "$1" ] && return 0
     sleep 0.05
   done
-  fail "$2: window $1 not active, $(active) is"
+  return 1
 }
+# Waits until window $1 is the active one; fails after a few seconds.
+wait_active() { becomes_active "$1" 5 || fail "$2: window $1 not active, $(active) is"; }
 # Leaves window $1 for another program, then comes back to it with Alt+Tab (under mutter;
 # jwm's Alt+Tab passes over windows out of its task bar).
 back_by_keyboard() {
   [ "$(wm_name)" = Mutter ] || return 0
   focus "$other"
   wait_active "$other" "the other program"
-  xdotool key alt+Tab
-  wait_active "$1" "$2 after Alt+Tab"
+  # mutter 48 can drop a key pressed just after a window was activated: Alt+Tab is pressed
+  # again while nothing has switched (a switch that came would have shown within seconds).
+  local tries
+  for tries in 1 2 3; do
+    xdotool key alt+Tab
+    becomes_active "$1" 3 && return 0
+  done
+  fail "$2 after Alt+Tab: window $1 not active, $(active) is"
 }
 out_of_taskbar() {
   if [ "$(wm_name)" = Mutter ]; then
