@@ -282,8 +282,10 @@ bool isNetpbm(const QByteArray &head) {
 }
 
 bool isIcon(const QByteArray &head) {
-  return head.size() >= 6 && qFromLittleEndian<quint16>(head.constData()) == 0 &&
-         (qFromLittleEndian<quint16>(head.constData() + 2) == 1 || qFromLittleEndian<quint16>(head.constData() + 2) == 2);
+  if (head.size() < 6) return false;
+  // Byte by byte: GCC 14 takes a 16-bit read here for one past an empty array's end.
+  const auto word = [&head](int at) { return quint16(quint8(head[at]) | quint8(head[at + 1]) << 8); };
+  return word(0) == 0 && (word(2) == 1 || word(2) == 2);
 }
 
 }  // namespace
