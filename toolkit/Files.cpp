@@ -2,7 +2,6 @@
 
 #include "toolkit/Failure.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -146,35 +145,6 @@ QString reasonOf(const QFileDevice &file, int errorNumber) {
 
 [[noreturn]] void writeFailed(const QString &reason) { throw Failure(err::PathAccess, reason); }
 
-// The file itself, rewritten where no new file may stand beside it. Not atomic: the room for
-// the new contents is reserved first, so a full disk refuses them before a byte is changed.
-void rewriteInPlace(const QString &path, const std::function<QString(QIODevice &)> &write) {
-  QByteArray bytes;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (const QString reason = write(buffer); !reason.isEmpty()) writeFailed(reason);
-  }
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) writeFailed(systemErrorText(errno));
-  const auto fail = [fd](int errorNumber) {
-    ::close(fd);
-    writeFailed(systemErrorText(errorNumber));
-  };
-  // EOPNOTSUPP, EINVAL: a file system that reserves nothing; the writing below still tells.
-  if (const int reserved = ::posix_fallocate(fd, 0, off_t(bytes.size()));
-      reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
-    fail(reserved);
-  for (qsizetype done = 0; done < bytes.size();) {
-    const ssize_t written = ::pwrite(fd, bytes.constData() + done, std::size_t(bytes.size() - done), off_t(done));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) fail(written < 0 ? errno : ENOSPC);
-    done += written;
-  }
-  if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) writeFailed(systemErrorText(errno));
-}
-
 bool mayWrite(const QString &path) {
   return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 }
@@ -187,8 +157,10 @@ void replaceFile(const QString &path, const std::function<QString(QIODevice &)> 
   // A file the user made read-only stays as it is. (QSaveFile would refuse it too, in
   // English words of its own.)
   if (existed && !mayWrite(path)) writeFailed(systemErrorText(EACCES));
-  if (options.inPlaceWhereFolderForbids && existed && !mayWrite(QFileInfo(path).absolutePath()))
-    return rewriteInPlace(path, write);
+  // The new contents stand beside the old file until they are whole. Written over the old
+  // file instead, a crash or a kill part-way would leave neither: refused.
+  if (existed && !mayWrite(QFileInfo(path).absolutePath()))
+    writeFailed(u"フォルダーに新しいファイルを作れないため、元のファイルを壊さずに置き換えられません"_s);
 
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) writeFailed(reasonOf(file, errno));

@@ -31,16 +31,14 @@ struct ReplaceOptions {
   // The most the file may let others do: a new file gets these permissions, an existing
   // one keeps its own where they are stricter.
   std::optional<QFileDevice::Permissions> permissionsAtMost{};
-  // Where the folder forbids a new file beside the old one but the file itself may be
-  // written, its contents are rewritten in place, once the room for them is reserved.
-  bool inPlaceWhereFolderForbids = false;
 };
 
 // Writes a file's new contents: `write` puts them into the device and returns an empty text,
 // or the reason it could not. Whole or not at all: they go to a new file beside the old one,
 // which replaces it only once every byte is on the disk; owner, group and permissions stay
-// the old file's where the system lets them. Fails with 75 and the reason; the old file then
-// stays as it was, and nothing is left behind.
+// the old file's where the system lets them. In a folder that forbids new files an existing
+// file is not replaced at all. Fails with 75 and the reason; the old file then stays as it
+// was, and nothing is left behind.
 void replaceFile(const QString &path, const std::function<QString(QIODevice &device)> &write,
                  const ReplaceOptions &options = {});
 void replaceFile(const QString &path, const QByteArray &contents, const ReplaceOptions &options = {});

@@ -124,14 +124,10 @@ QImage LoadPicture(const QString &path, const std::atomic<bool> *stop) {
 void SavePicture(const QImage &picture, const QString &path) {
   if (picture.isNull()) throw Failure(err::InvalidPicture, describe(path, u"保存する画像がありません"_s));
   try {
-    // In a folder where no new file may stand beside the old one, the old one is rewritten.
-    replaceFile(
-        path,
-        [&picture](QIODevice &device) {
-          QImageWriter writer(&device, "bmp");
-          return writer.write(picture) ? QString() : writer.errorString();
-        },
-        {.inPlaceWhereFolderForbids = true});
+    replaceFile(path, [&picture](QIODevice &device) {
+      QImageWriter writer(&device, "bmp");
+      return writer.write(picture) ? QString() : writer.errorString();
+    });
   } catch (const Failure &failure) {
     throw Failure(failure.number(), describe(path, failure.description()));
   }

@@ -25,10 +25,10 @@ constexpr qint64 JpegScanBlockLimit = qint64(256) * 1024 * 1024;
 // fails with 18.
 QImage LoadPicture(const QString &path, const std::atomic<bool> *stop = nullptr);
 
-// Writes a Windows bitmap whatever the name's extension, replacing a file of that name: by a
-// new file renamed over it, or, in a folder that forbids new files, in place. Fails with 481
-// when there is no picture and 75 when the file cannot be written; an existing file then
-// stays as it was and no partial file is left behind.
+// Writes a Windows bitmap whatever the name's extension, replacing a file of that name by a
+// new file renamed over it (never in place: in a folder that forbids new files it is not
+// replaced). Fails with 481 when there is no picture and 75 when the file cannot be written;
+// an existing file then stays as it was and no partial file is left behind.
 void SavePicture(const QImage &picture, const QString &path);
 
 }  // namespace toolkit

@@ -587,11 +587,11 @@ void tst_PictureViewer::saveWhereTheFolderForbidsNewFiles_data() {
   QTest::addColumn<quint64>("room");  // bytes a file may grow to; 0: no limit
   QTest::addColumn<bool>("saved");
   // Where a new file may stand, it replaces the old one whole: the picture's other names
-  // (hard links) keep the old picture. Where not, the file itself is rewritten: all its names
-  // show the new one.
+  // (hard links) keep the old picture. Where not, the old picture stays whole: rewritten in
+  // place, a kill part-way would leave the head of the new one and then zeros.
   QTest::newRow("a writable folder: a new file replaces it") << true << false << quint64(0) << true;
   QTest::newRow("a writable folder, saved by root: the new file stays the user's") << true << true << quint64(0) << true;
-  QTest::newRow("a read-only folder: the file is rewritten in place") << false << false << quint64(0) << true;
+  QTest::newRow("a read-only folder: the file stays, and why") << false << false << quint64(0) << false;
   QTest::newRow("a read-only folder on a full disk: the file stays") << false << false << quint64(4096) << false;
 }
 
@@ -628,6 +628,9 @@ void tst_PictureViewer::saveWhereTheFolderForbidsNewFiles() {
   }
   ::chmod(QFile::encodeName(folder).constData(), 0755);
   QCOMPARE(seen.shown, !saved);
+  if (!saved)
+    QVERIFY2(seen.text.contains(u"理由: フォルダーに新しいファイルを作れないため、元のファイルを壊さずに置き換えられません"_s),
+             qPrintable(seen.text));
   QByteArray format;
   if (saved) QVERIFY(samePixels(readBitmap(target, &format), image));
   else QCOMPARE(readFile(target), older);
