@@ -132,7 +132,7 @@ std::optional<PictureDemand> jpeg(QIODevice &device) {
   QSize size;
   bool progressive = false;
   qint64 at = 2;
-  for (int step = 0; step < JpegSegmentsSearched && device.seek(at); ++step) {
+  for (int step = 0; step < JpegSegmentsSearched && at < device.size() && device.seek(at); ++step) {
     const QByteArray marker = device.read(4);
     if (marker.size() < 2 || quint8(marker[0]) != 0xFF) return std::nullopt;
     const quint8 kind = quint8(marker[1]);
@@ -253,7 +253,7 @@ std::optional<PictureDemand> xpm(const QByteArray &head) {
 std::optional<PictureDemand> icon(QIODevice &device, const QByteArray &head) {
   if (head.size() < 22 || qFromLittleEndian<quint16>(head.constData() + 4) == 0) return std::nullopt;
   const quint32 offset = qFromLittleEndian<quint32>(head.constData() + 18);
-  if (offset < 22 || !device.seek(offset)) return std::nullopt;
+  if (offset < 22 || offset >= device.size() || !device.seek(offset)) return std::nullopt;
   const QByteArray picture = device.read(24);
   if (picture.startsWith("\x89PNG\r\n\x1A\n") && picture.size() >= 24 && picture.mid(12, 4) == "IHDR")
     return sized(qFromBigEndian<quint32>(picture.constData() + 16), qFromBigEndian<quint32>(picture.constData() + 20), 32);
