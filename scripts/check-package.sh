@@ -77,10 +77,10 @@ debian_root_run_as_user "$build" "
   echo 'lintian: no errors'
   find /tmp/unpacked -type f -exec sh -c 'file -b \"\$1\" | grep -q ^ELF' _ {} \; -print | sort >/tmp/elf
   [ -s /tmp/elf ] || { echo 'no ELF files in the package'; exit 1; }
-  # Only the checks that apply here: Debian 12's own start files carry no control-flow
-  # marking, so no program can have it; branch protection is AArch64's.
-  skip=
-  [ $release != 12 ] || skip=--nocfprotection
+  # Only the checks that apply here: Debian's own start files (Scrt1.o, crti.o, crtn.o; 12
+  # and 13) carry no control-flow marking, so no program linked with them can have it;
+  # branch protection is AArch64's.
+  skip=--nocfprotection
   [ \"\$(dpkg --print-architecture)\" = arm64 ] || ! hardening-check --help | grep -q nobranchprotection ||
     skip=\"\$skip --nobranchprotection\"
   xargs hardening-check \$skip </tmp/elf | sed 's|/tmp/unpacked||'"
