@@ -38,8 +38,10 @@ void Form2::createControls(Layout &layout) {
   // The hint lines stand above the box but name no field; a screen reader gets both.
   Text1->setAccessibleName(u"メモ"_s, Label1->caption() + Label2->caption());
 
-  // Japanese notes are the point of the pad: the input method composes here.
+  // Japanese notes are the point of the pad: the input method composes here, and is on as the
+  // box takes the focus.
   Text1->setImeEnabled(true);
+  Text1->setImeOnAtFocus(true);
   Label1->setBackColor(Paper);
   Label2->setBackColor(Paper);
   connect(Command1, &CommandButton::Click, this, &Form2::Command1_Click);

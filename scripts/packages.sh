@@ -12,6 +12,8 @@ TEST_PACKAGES+=(mutter xwayland qt6-wayland)
 TEST_PACKAGES+=(xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)
 # Qt's GTK theme, for the runs under a dark desktop theme.
 TEST_PACKAGES+=(qt6-gtk-platformtheme)
+# A Japanese input method, for the memo's end-to-end run.
+TEST_PACKAGES+=(fcitx5 fcitx5-mozc fcitx5-frontend-qt6 libglib2.0-bin)
 
 ensure_packages() {
   local missing=()

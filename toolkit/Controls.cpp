@@ -4,6 +4,7 @@
 #include "toolkit/Busy.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Failure.h"
+#include "toolkit/InputMethod.h"
 #include "toolkit/MaskedText.h"
 #include "toolkit/Window.h"
 
@@ -219,7 +220,14 @@ TextBox::TextBox(Window &window, const Row &row, QWidget *parent, Mode mode) : C
     multi_->setTabChangesFocus(true);
     connect(multi_, &QPlainTextEdit::textChanged, this, &TextBox::Change);
   }
+  widget()->installEventFilter(this);
   place(row);
+}
+
+bool TextBox::eventFilter(QObject *watched, QEvent *event) {
+  // The type first: the box's own destruction sends events here.
+  if (event->type() == QEvent::FocusIn && imeOnAtFocus_ && watched == widget()) switchInputMethodOn(widget());
+  return false;
 }
 
 QWidget *TextBox::widget() const {

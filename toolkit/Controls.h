@@ -90,6 +90,9 @@ class TextBox : public Control {
   void setPasswordChar(QChar character);
   // Whether an input method may compose text here; off for passwords.
   void setImeEnabled(bool enabled);
+  // Switches the input method on each time the box takes the focus.
+  void setImeOnAtFocus(bool on) { imeOnAtFocus_ = on; }
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void setBackColor(std::uint32_t color);
 
  Q_SIGNALS:
@@ -99,6 +102,9 @@ class TextBox : public Control {
   TextBox(Window &window, const Row &row);
   QPointer<QLineEdit> line_;
   QPointer<QPlainTextEdit> multi_;
+
+ private:
+  bool imeOnAtFocus_ = false;
 };
 
 class MultiLineTextBox : public TextBox {
