@@ -4,15 +4,8 @@
 # every button of the browser's toolbar in turn, the arrow keys move along it, and Space
 # presses a button there. Where the focus stands is read as a screen reader is told of it.
 set -euo pipefail
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${BRENLOW_ATSPI_BUS:-}" ]; then
-  # A private session bus with the accessibility bus on it, for this test alone.
-  BRENLOW_ATSPI_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-PIDS+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Waits until the focus stands on "role:name".
 focus_on() { /usr/bin/python3 "$(dirname "$0")/lib/atspi_focus.py" brenlowtool "$1" || fail "after $2"; }
 printf '<html><head><title>Page A</title></head><body>A</body></html>\n' >"$WORK/a.html"
