@@ -6,6 +6,7 @@
 #include "toolkit/Window.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -178,6 +179,17 @@ void StatusBar::addPanel(const Panel &panel) {
   static_cast<QHBoxLayout *>(bar_->layout())->addWidget(label, panel.spring ? 1 : 0);
   labels_.push_back(label);
   refresh();
+}
+
+// The panels' texts stand centred in the bar's fixed height, inside their frames: their ink
+// must stay inside (a panel grows with its text).
+bool StatusBar::textFits(const QFont &font) const {
+  // The panels have their heights from the bar's layout, which runs as the window shows.
+  if (bar_->layout()) bar_->layout()->activate();
+  const QFontMetrics metrics(font);
+  for (const QLabel *label : labels_)
+    if (metrics.tightBoundingRect(label->text()).height() > label->contentsRect().height()) return false;
+  return true;
 }
 
 QString StatusBar::panelText(int number) const {

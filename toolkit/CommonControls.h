@@ -109,6 +109,9 @@ class StatusBar : public Control {
   int panelCount() const { return int(panels_.size()); }
   QString panelText(int number) const;  // from 1, as shown
 
+ protected:
+  bool textFits(const QFont &font) const override;
+
  private:
   void refresh();
   void scheduleNextChange();

@@ -5,6 +5,7 @@
 #include "toolkit/Twips.h"
 #include "toolkit/Window.h"
 
+#include <QFont>
 #include <QWidget>
 
 namespace toolkit {
@@ -72,6 +73,19 @@ void Control::setFont(const FontPtr &font) {
   font_ = font;
   fontConnection_ = connect(font_.get(), &Font::changed, this, &Control::applyFont);
   applyFont();
+}
+
+bool Control::textFits(const QFont &) const { return true; }
+
+void Control::keepTextInside() {
+  QWidget *w = widget();
+  if (!w) return;
+  // Below this no text reads; the layouts were drawn for 9.
+  constexpr double Smallest = 6;
+  QFont font = w->font();
+  if (font.pointSizeF() <= 0 || textFits(font)) return;
+  while (font.pointSizeF() - 0.5 >= Smallest && !textFits(font)) font.setPointSizeF(font.pointSizeF() - 0.5);
+  w->setFont(font);
 }
 
 void Control::applyFont() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+class QFont;
 class QWidget;
 
 namespace toolkit {
@@ -102,9 +103,16 @@ class Control : public QObject {
   bool visible() const;
   void setVisible(bool visible);
 
+  // Keeps the control's text whole within its fixed size: a font larger than the layout was
+  // drawn for is taken as far as the control holds it, and made smaller, half a point at a
+  // time, where it does not.
+  void keepTextInside();
+
  protected:
   // Sets the widget's first geometry from the row; called by each kind once its widget exists.
   void place(const Row &row);
+  // Whether the control's text, drawn in font, stays whole within its size.
+  virtual bool textFits(const QFont &font) const;
   [[noreturn]] static void noSuchProperty();
   QWidget *requireWidget() const;
 

@@ -18,7 +18,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
@@ -80,6 +82,19 @@ void Label::keepTextReadable() {
 void Label::setAlignment(Qt::Alignment alignment) { label_->setAlignment(alignment); }
 
 void Label::handAccessKeyTo(QWidget *next) { label_->setBuddy(next); }
+
+namespace {
+// A caption as drawn: an access key's "&" takes no room, a doubled one shows once.
+QString shownCaption(QString caption) {
+  return caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+}
+}  // namespace
+
+bool Label::textFits(const QFont &font) const {
+  const QFontMetrics metrics(font);
+  const QRect room = label_->contentsRect();
+  return metrics.horizontalAdvance(shownCaption(label_->text())) <= room.width() && metrics.height() <= room.height();
+}
 
 // CommandButton -------------------------------------------------------------------------
 
@@ -154,6 +169,15 @@ void CommandButton::setBackColor(std::uint32_t color) {
                                         "QPushButton:pressed { border-style: inset; }"
                                         "QPushButton:focus { border-color: %2; }")
                              .arg(face, toQColor(color).darker(150).name()));
+}
+
+bool CommandButton::textFits(const QFont &font) const {
+  QStyleOptionButton option;
+  option.initFrom(button_);
+  option.text = button_->text();
+  const QRect room = button_->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button_);
+  const QFontMetrics metrics(font);
+  return metrics.horizontalAdvance(shownCaption(button_->text())) <= room.width() && metrics.height() <= room.height();
 }
 
 void CommandButton::press() {
@@ -295,6 +319,19 @@ void TextBox::setImeEnabled(bool enabled) {
   w->setInputMethodHints(enabled ? Qt::ImhNone
                                  : (Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                                     Qt::ImhPreferLatin | Qt::ImhHiddenText));
+}
+
+// A line's height inside the frame; a long text scrolls sideways, so the width needs no room.
+bool TextBox::textFits(const QFont &font) const {
+  if (!line_) return true;
+  QStyleOptionFrame option;
+  option.initFrom(line_);
+  option.rect = line_->rect();
+  option.lineWidth = line_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, line_);
+  const QRect room = line_->style()->subElementRect(QStyle::SE_LineEditContents, &option, line_);
+  const QMargins margins = line_->textMargins();
+  // Qt's line edit keeps a pixel above and below the text.
+  return QFontMetrics(font).height() <= room.height() - margins.top() - margins.bottom() - 2;
 }
 
 void TextBox::setBackColor(std::uint32_t color) { setRole(widget(), QPalette::Base, color); }

@@ -37,6 +37,9 @@ class Label : public Control {
   void setAlignment(Qt::Alignment alignment);
   void handAccessKeyTo(QWidget *next) override;
 
+ protected:
+  bool textFits(const QFont &font) const override;
+
  private:
   void keepTextReadable();
   QPointer<QLabel> label_;
@@ -65,6 +68,9 @@ class CommandButton : public Control {
 
  Q_SIGNALS:
   void Click();
+
+ protected:
+  bool textFits(const QFont &font) const override;
 
  private:
   QPointer<QPushButton> button_;
@@ -100,6 +106,7 @@ class TextBox : public Control {
 
  protected:
   TextBox(Window &window, const Row &row);
+  bool textFits(const QFont &font) const override;
   QPointer<QLineEdit> line_;
   QPointer<QPlainTextEdit> multi_;
 

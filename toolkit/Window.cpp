@@ -133,6 +133,11 @@ void Window::load() {
   frame_->takeFrameToCome();
   startPosition();
   Form_Load();
+  // Where the layout leaves the font to the toolkit, a larger desktop font must not cut a
+  // caption the loader put in; a font of the layout's own stays as it is.
+  if (frame_ && layout_.fontName.isEmpty() && layout_.fontSize <= 0)
+    for (Control *control : controls_)
+      if (control->font() == font_) control->keepTextInside();
 }
 
 void Window::startPosition() {

@@ -1,6 +1,7 @@
-// Windows under the schemes people choose: where a layout fixes a background, the text drawn
-// on it reads (a contrast of 4.5 to 1 between the face and the strongest ink, as drawn) in a
-// dark scheme and in high-contrast ones as in the standard one.
+// Windows under the schemes and fonts people choose: where a layout fixes a background, the
+// text drawn on it reads (a contrast of 4.5 to 1 between the face and the strongest ink, as
+// drawn) in a dark scheme and in high-contrast ones as in the standard one; the launcher's
+// focus shows on its blue; a larger desktop font cuts no caption of a fixed-size window.
 
 #include "forms/Form1.h"
 #include "forms/Form2.h"
@@ -11,6 +12,11 @@
 #include "toolkit/Window.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QHash>
 #include <QImage>
 #include <QPalette>
@@ -66,6 +72,8 @@ class tst_Themes : public QObject {
   void textOnFixedBackgroundsReads();
   void launcherFocusShows_data();
   void launcherFocusShows();
+  void largerDesktopFontCutsNoCaption_data();
+  void largerDesktopFontCutsNoCaption();
 };
 
 void tst_Themes::textOnFixedBackgroundsReads_data() {
@@ -148,6 +156,59 @@ void tst_Themes::launcherFocusShows() {
   launcher.unload();
   QApplication::setPalette(standard);
   QVERIFY2(marked >= button->width(), qPrintable(u"%1 pixels mark the focus"_s.arg(marked)));
+}
+
+void tst_Themes::largerDesktopFontCutsNoCaption_data() {
+  QTest::addColumn<double>("points");
+  QTest::addColumn<Make>("make");
+  for (const double points : {9.0, 12.0, 14.0, 16.0, 20.0}) {
+    QTest::addRow("launcher at %g pt", points) << points << Make([] { return new frmMain; });
+    QTest::addRow("sign-in at %g pt", points) << points << Make([] { return new frmLogin; });
+  }
+}
+
+// Each caption's ink inside the room its control gives it, in the font it is drawn in; a
+// text box's line as high as a line of it; and none smaller than the layouts' 9 points where
+// the desktop's is larger.
+void tst_Themes::largerDesktopFontCutsNoCaption() {
+  QFETCH(double, points);
+  QFETCH(Make, make);
+  const testsupport::ScratchHome home;
+  const QFont standard = QApplication::font();
+  QFont desktop = standard;
+  desktop.setPointSizeF(points);
+  QApplication::setFont(desktop);
+  std::unique_ptr<Window> window(make());
+  window->show();
+  QStringList cut;
+  for (QWidget *widget : window->frame()->findChildren<QWidget *>()) {
+    if (!widget->isVisibleTo(window->frame())) continue;
+    const QFontMetrics metrics(widget->font());
+    QRect room;
+    QString text;
+    if (auto *label = qobject_cast<QLabel *>(widget); label && !label->text().isEmpty()) {
+      room = label->contentsRect();
+      text = label->text().remove(u'&');
+    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+      text = button->text().remove(u'&');
+    } else if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+      if (metrics.height() > line->contentsRect().height() - 4) cut << u"a text box at %1 pt"_s.arg(widget->font().pointSizeF());
+      continue;
+    } else {
+      continue;
+    }
+    // A line that stands centred may lend its leading to the room above and below.
+    const bool centred = qobject_cast<QLabel *>(widget) && (qobject_cast<QLabel *>(widget)->alignment() & Qt::AlignVCenter);
+    const QRect ink = centred ? metrics.tightBoundingRect(text) : metrics.boundingRect(text);
+    if (ink.width() > room.width() || (centred ? ink.height() : metrics.height()) > room.height() || widget->font().pointSizeF() < std::min(points, 9.0) - 1.5)
+      cut << u"%1 (%2 pt, %3 x %4 in %5 x %6)"_s.arg(text).arg(widget->font().pointSizeF()).arg(ink.width()).arg(metrics.height()).arg(room.width()).arg(room.height());
+  }
+  window->unload();
+  QApplication::setFont(standard);
+  QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_s)));
 }
 
 QTEST_MAIN(tst_Themes)
