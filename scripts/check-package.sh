@@ -71,17 +71,19 @@ debian_root_run "$build" "
   mkdir /tmp/unpacked && dpkg-deb -x /tmp/$name /tmp/unpacked"
 debian_root_run_as_user "$build" "
   status=0
-  lintian --fail-on error,warning --pedantic -I -E --show-overrides /tmp/$name >/tmp/lintian || status=\$?
+  lintian --fail-on error --pedantic -I -E --show-overrides /tmp/$name >/tmp/lintian || status=\$?
   cat /tmp/lintian
   [ \$status = 0 ] || { echo \"lintian failed (\$status)\"; exit 1; }
-  echo 'lintian: no errors'
+  # Warnings by their tags: lintian 2.116 (Debian 12) fails on overridden ones once it shows them.
+  ! grep -q '^W: ' /tmp/lintian || { echo 'lintian: warnings'; exit 1; }
+  echo 'lintian: no errors or warnings'
   find /tmp/unpacked -type f -exec sh -c 'file -b \"\$1\" | grep -q ^ELF' _ {} \; -print | sort >/tmp/elf
   [ -s /tmp/elf ] || { echo 'no ELF files in the package'; exit 1; }
   # Only the checks that apply here: Debian's own start files (Scrt1.o, crti.o, crtn.o; 12
   # and 13) carry no control-flow marking, so no program linked with them can have it;
   # branch protection is AArch64's.
   skip=--nocfprotection
-  [ \"\$(dpkg --print-architecture)\" = arm64 ] || ! hardening-check --help | grep -q nobranchprotection ||
+  [ \"\$(dpkg --print-architecture)\" = arm64 ] || ! hardening-check --help | grep nobranchprotection >/dev/null ||
     skip=\"\$skip --nobranchprotection\"
   xargs hardening-check \$skip </tmp/elf | sed 's|/tmp/unpacked||'"
 
