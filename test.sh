@@ -7,7 +7,7 @@ source scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 BUILD=build-tests
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DBRENLOW_WERROR=ON >/dev/null
 cmake --build "$BUILD" -- --quiet
 
 # A private X server with a small window manager for the tests that need real windows.
@@ -24,7 +24,7 @@ sanitize=${BRENLOW_SANITIZE_TESTS:-}
 if [ "$sanitize" = 1 ]; then
   ensure_packages "${SANITIZE_PACKAGES[@]}"
   cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBRENLOW_SANITIZE=ON -DBRENLOW_BENCHMARKS=OFF -DBUILD_TESTING=ON >/dev/null
+    -DBRENLOW_SANITIZE=ON -DBRENLOW_BENCHMARKS=OFF -DBUILD_TESTING=ON -DBRENLOW_WERROR=ON >/dev/null
   cmake --build build-asan -- --quiet
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
