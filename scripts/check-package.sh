@@ -83,8 +83,10 @@ debian_root_run_as_user "$build" "
   # and 13) carry no control-flow marking, so no program linked with them can have it;
   # branch protection is AArch64's.
   skip=--nocfprotection
-  [ \"\$(dpkg --print-architecture)\" = arm64 ] || ! hardening-check --help | grep nobranchprotection >/dev/null ||
+  help=\$(hardening-check --help 2>&1 || true)  # it ends its help with status 1
+  if [ \"\$(dpkg --print-architecture)\" != arm64 ] && [ -z \"\${help##*--nobranchprotection*}\" ]; then
     skip=\"\$skip --nobranchprotection\"
+  fi
   xargs hardening-check \$skip </tmp/elf | sed 's|/tmp/unpacked||'"
 
 step "install $name with apt in a fresh Debian $release"
