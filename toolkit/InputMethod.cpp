@@ -19,12 +19,12 @@ namespace {
 // fcitx5 switches on the input context that last took the focus. Qt's fcitx module makes a
 // window's context only as the window first takes the focus, and tells fcitx5 of the focus
 // once the context is made: asked at once, fcitx5 would switch on the context of the window
-// before (the sign-in's). So it waits, asking again a little later, until fcitx5 lists a
-// context of this program as focused, for as long as the box keeps the focus and at most a
-// second. fcitx5 has no call that names the focused context but its report for people
-// (DebugInfo): "IC [...] program:NAME frontend:... focus:1". Now and then Qt's module misses
-// telling fcitx5 of the focus at all, as the window manager moves it while the context is
-// made; the box then takes the focus anew, once, so that the module tells it.
+// before (the sign-in's). So it waits, asking again every 50 ms while the box keeps the
+// focus, until fcitx5 lists a context of this program as focused; fcitx5 has no call that
+// names the focused context but its report for people (DebugInfo): "IC [...]
+// program:NAME frontend:... focus:1". Now and then Qt's module never tells fcitx5 of the
+// focus, as the window manager moves it while the context is made: after half a second the
+// box takes the focus anew, once. After a second and a half it gives up.
 class FcitxSwitch : public QObject {
  public:
   explicit FcitxSwitch(QWidget *box) : QObject(box), box_(box) {
@@ -43,8 +43,8 @@ class FcitxSwitch : public QObject {
  private:
   static constexpr char Name[] = "brenlowFcitxSwitch";
   static constexpr int Pause = 50;  // ms
-  static constexpr int FocusAgainAfter = 6;
-  static constexpr int MostAsks = 20;
+  static constexpr int FocusAgainAfter = 10;
+  static constexpr int MostAsks = 30;
 
   void finish() {
     done_ = true;
