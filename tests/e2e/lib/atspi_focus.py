@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Waits until the control that has the keyboard focus in an application, as a screen reader
 is told of it over AT-SPI, is "role:name" (the deepest focused node); prints what has the
-focus when it does not come within 10 seconds."""
+focus when it does not come within 10 seconds. A push button is "button" on newer AT-SPI
+(2.56) and "push button" on older (2.46): either names both."""
 import sys
 import time
 
