@@ -7,6 +7,8 @@ if [ "$(id -u)" = 0 ]; then
   # nobody, with a home and a runtime folder of its own; the built program is readable to all.
   home=$(mktemp -d)
   mkdir -m 700 "$home/run"
+  # The screenshots folder as every script has it, made here where it may be.
+  mkdir -p "${E2E_SCREENSHOTS:-$1/screenshots}"
   chown -R 65534:65534 "$home"
   trap 'rm -rf "$home"' EXIT
   setpriv --reuid=65534 --regid=65534 --clear-groups \
