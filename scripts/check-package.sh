@@ -110,7 +110,7 @@ debian_root_run "$test" "
 
 step "end-to-end tests against the installed menu entry, as a normal user on a Japanese desktop"
 debian_root_run_as_user "$test" "
-  compare_shots=${BRENLOW_COMPARE_SHOTS:-1}"'
+  compare_shots=${BRENLOW_COMPARE_SHOTS:-1} release=$release"'
   # The command of the menu entry, without the field codes a launcher would fill in.
   exec_line=$(sed -n "s/^Exec=//p" /usr/share/applications/brenlowtool.desktop | sed "s/ %[a-zA-Z]//g")
   echo "menu entry runs: $exec_line ($(command -v "${exec_line%% *}"))"
@@ -134,7 +134,9 @@ NOON
   stop_private_x
   [ "$compare_shots" = 1 ] || exit $status
   # The windows that draw alike on every run look as in the README: the fonts the package
-  # brings are those the screenshots show (a missing condensed face changes About).
+  # brings are those the screenshots show (a missing condensed face changes About). The
+  # pictures are Debian 12's; another release's font rendering may shade a glyph otherwise,
+  # so there a difference is told, not failed.
   for window in about viewer; do
     differ=$(compare -metric AE "$HOME/shots/$window.png" "docs/screenshots/$window.png" \
       "$HOME/shots/$window-differences.png" 2>&1) || true
@@ -142,7 +144,7 @@ NOON
       echo "$window window: as in docs/screenshots/$window.png"
     else
       echo "$window window: $differ pixels differ from docs/screenshots/$window.png (see $window-differences.png)"
-      status=1
+      [ "$release" != 12 ] || status=1
     fi
   done
   exit $status' || { cp -r "$test/home/user/shots" "$out/" 2>/dev/null; exit 1; }
