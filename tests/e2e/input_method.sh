@@ -23,6 +23,10 @@ mkdir -p "$XDG_CONFIG_HOME/fcitx5"
 printf '%s\n' '[Groups/0]' 'Name=Default' 'Default Layout=us' 'DefaultIM=mozc' \
   '[Groups/0/Items/0]' 'Name=keyboard-us' 'Layout=' '[Groups/0/Items/1]' 'Name=mozc' 'Layout=' \
   '[GroupOrder]' '0=Default' >"$XDG_CONFIG_HOME/fcitx5/profile"
+# mozc's server started here, so that it ends with the script (started by fcitx5, it would
+# outlive it).
+/usr/lib/mozc/mozc_server >"$WORK/mozc.log" 2>&1 &
+PIDS+=($!)
 fcitx5 --disable=wayland,kimpanel,notificationitem >"$WORK/fcitx5.log" 2>&1 &
 PIDS+=($!)
 for _ in $(seq 200); do
