@@ -108,6 +108,13 @@ QImage LoadPicture(const QString &path, const std::atomic<bool> *stop) {
   const std::optional<PictureDemand> demand = demandOf(file, reader);
   if (demand && demand->totalBytes() > PictureMemoryLimit) tooLarge(path, *demand);
   if (demand && demand->scanBlocks > JpegScanBlockLimit) tooManyScans(path, *demand);
+  if (demand && file.size() < demand->leastFileBytes)
+    throw Failure(err::InvalidPicture,
+                  describe(path, u"ファイルが短すぎます（%1 × %2 ピクセルの画像には %3 バイト以上必要、ファイルは %4 バイト）"_s
+                                     .arg(demand->size.width())
+                                     .arg(demand->size.height())
+                                     .arg(demand->leastFileBytes)
+                                     .arg(file.size())));
   // Qt's own guard reckons some pictures at more than they take (a grey JPEG at four bytes a
   // pixel): it may let through what ours did. Where the size is unknown it is the only guard.
   const qint64 guard = demand ? std::max(PictureMemoryLimit, qint64(demand->size.width()) * demand->size.height() * 4)

@@ -269,11 +269,20 @@ std::optional<PictureDemand> targa(QIODevice &device, const QByteArray &head) {
       device.read(18) != Footer)
     return std::nullopt;
   const quint8 mapType = quint8(head[1]), type = quint8(head[2]), bits = quint8(head[16]);
-  const bool mapped = type == 1 || type == 9;
-  const bool known = mapped || type == 2 || type == 3 || type == 10 || type == 11;
-  if (!known || mapType != (mapped ? 1 : 0) || (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32))
-    return std::nullopt;
-  return sized(qFromLittleEndian<quint16>(head.constData() + 12), qFromLittleEndian<quint16>(head.constData() + 14), 32);
+  const bool known = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+  // Qt's reader looks at no more than these (a colour-map type that says otherwise included).
+  if (!known || (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32)) return std::nullopt;
+  std::optional<PictureDemand> demand =
+      sized(qFromLittleEndian<quint16>(head.constData() + 12), qFromLittleEndian<quint16>(head.constData() + 14), 32);
+  if (!demand) return demand;
+  // Qt's reader reads a file cut short to its last pixel, a byte at a time: a file of a
+  // hundred bytes may ask for 268 million pixels. Stored plainly, each pixel has its bytes;
+  // compressed, a packet of one byte and one pixel stands for at most 128.
+  const qint64 pixels = qint64(demand->size.width()) * demand->size.height(), pixelBytes = (bits + 7) / 8;
+  const qint64 map = mapType == 1 ? qint64(quint8(head[5]) | quint8(head[6]) << 8) * ((quint8(head[7]) + 7) / 8) : 0;
+  const qint64 data = type >= 9 ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
+  demand->leastFileBytes = 18 + quint8(head[0]) + map + data + 26;
+  return demand;
 }
 
 bool isNetpbm(const QByteArray &head) {

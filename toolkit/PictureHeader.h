@@ -22,6 +22,9 @@ struct PictureDemand {
   // scan goes through every block of its components, however little it holds).
   int scans = 1;
   qint64 scanBlocks = 0;
+  // The least a file of these sides holds, where the decoder would go through every pixel of
+  // a file cut short (Targa); 0 where it stops at the end.
+  qint64 leastFileBytes = 0;
 
   // Rows of whole 32-bit words, as QImage keeps them.
   qint64 bytesPerLine() const { return (qint64(size.width()) * bitsPerPixel + 31) / 32 * 4; }

@@ -467,6 +467,10 @@ void tst_PictureViewer::failuresTellWhyAndKeepTheViewer_data() {
   QTest::newRow("open: a JPEG of 10000 scans that hold nothing is too much work")
       << open() << true << Target([this] { return fixture(u"scans.jpg"_s, manyScanJpeg(8000, 8000, 10000)); })
       << openFailed << u"JPEG のスキャンが多すぎます（10000 個。8000 × 8000 ピクセルの画像では 268 個まで）"_s;
+  // Qt's reader would go through every one of its 49 million pixels, a byte at a time.
+  QTest::newRow("open: a Targa of far more pixels than its file holds is damaged")
+      << open() << true << Target([this] { return fixture(u"short.tga"_s, targaHeaderOnly(771, 63490)); })
+      << openFailed << u"ファイルが短すぎます（771 × 63490 ピクセルの画像には 146852414 バイト以上必要、ファイルは 44 バイト）"_s;
   // The readers of these refuse large sides themselves, without saying why.
   const struct {
     const char *name;
@@ -481,10 +485,11 @@ void tst_PictureViewer::failuresTellWhyAndKeepTheViewer_data() {
       {"bitmap.ico", [] { return iconOf(bitmapHeaderOnly(60000, 120000).mid(14)); }, "60000 × 60000"},
       {"png.ico", [] { return iconOf(pngHeaderOnly(60000, 60000)); }, "60000 × 60000"},
   };
-  for (const auto &[name, bytes, sides] : claimingLarge)
-    QTest::addRow("open: %s claiming %s pixels is too large", name, sides)
-        << open() << true << Target([this, name, bytes] { return fixture(QString::fromLatin1(name), bytes()); })
-        << openFailed << u"画像が大きすぎます（%1 ピクセル"_s.arg(QString::fromUtf8(sides));
+  for (const auto &row : claimingLarge)
+    QTest::addRow("open: %s claiming %s pixels is too large", row.name, row.sides)
+        << open() << true
+        << Target([this, name = row.name, bytes = row.bytes] { return fixture(QString::fromLatin1(name), bytes()); })
+        << openFailed << u"画像が大きすぎます（%1 ピクセル"_s.arg(QString::fromUtf8(row.sides));
   QTest::newRow("save: folder does not exist") << save() << true << Target([this] { return path(u"none/shot.bmp"_s); })
                                                << saveFailed << u"そのようなファイルやディレクトリはありません"_s;
   QTest::newRow("save: the name is a folder") << save() << true << Target([this] {
