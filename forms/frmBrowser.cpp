@@ -79,6 +79,8 @@ void frmBrowser::createControls(Layout &layout) {
   connect(brwWebBrowser, &WebBrowser::DownloadComplete, this, &frmBrowser::brwWebBrowser_DownloadComplete);
   connect(brwWebBrowser, &WebBrowser::NewWindow2, this, &frmBrowser::brwWebBrowser_NewWindow2);
   connect(brwWebBrowser, &WebBrowser::EngineMissing, this, &frmBrowser::brwWebBrowser_EngineMissing);
+  connect(brwWebBrowser, &WebBrowser::NavigateRefused, this, &frmBrowser::brwWebBrowser_NavigateRefused);
+  connect(brwWebBrowser, &WebBrowser::WindowClosing, this, &frmBrowser::brwWebBrowser_WindowClosing);
   connect(timTimer, &Timer::Tick, this, &frmBrowser::timTimer_Timer);
   connect(tbToolBar, &Toolbar::ButtonClick, this, &frmBrowser::tbToolBar_ButtonClick);
 }
@@ -163,6 +165,25 @@ void frmBrowser::brwWebBrowser_EngineMissing(const QString &file, const QString 
   MsgBox(u"Webページを表示する部品を読み込めなかったため、このウィンドウにはページを表示できません。\n\n"
          u"部品: %1\n理由: %2\n\nブラウザ以外の機能はそのままお使いいただけます。"_s.arg(file, reason),
          u"brenlowtool"_s);
+}
+
+// An address the window does not open is said so, rather than left in the box over the old page.
+void frmBrowser::brwWebBrowser_NavigateRefused(const QString &address) {
+  constexpr qsizetype Shown = 200;
+  const QString shown = address.size() > Shown ? address.left(Shown) + u'…' : address;
+  MsgBox(u"このアドレスは開きません。\n\nアドレス: %1\n\nこのウィンドウで開くのは、http:// または https:// で始まる"
+         u"Webページと、file:// で始まるファイルです。"_s.arg(shown),
+         u"brenlowtool"_s);
+}
+
+// Closing the window asks the page's own question, as leaving it for another address does.
+void frmBrowser::Form_QueryUnload(std::int16_t &cancel) {
+  if (!closeAgreed_ && brwWebBrowser && brwWebBrowser->RequestClose()) cancel = 1;
+}
+
+void frmBrowser::brwWebBrowser_WindowClosing() {
+  closeAgreed_ = true;
+  unload();
 }
 
 // Not step-tolerant. Our control reads Busy and LocationName without failing; should one

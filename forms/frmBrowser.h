@@ -28,6 +28,7 @@ class frmBrowser : public toolkit::Window {
   void createControls(toolkit::Layout &layout) override;
   void Form_Load() override;
   void Form_Resize() override;
+  void Form_QueryUnload(std::int16_t &cancel) override;
 
  private:
   void cboAddress_Click();
@@ -36,10 +37,14 @@ class frmBrowser : public toolkit::Window {
   void brwWebBrowser_DownloadComplete();
   void brwWebBrowser_NewWindow2(toolkit::WebBrowser **target);
   void brwWebBrowser_EngineMissing(const QString &file, const QString &reason);
+  void brwWebBrowser_NavigateRefused(const QString &address);
+  void brwWebBrowser_WindowClosing();
   void timTimer_Timer();
   void tbToolBar_ButtonClick(const toolkit::ToolbarButton &button);
   // The steps of Click; a refused address fails out of them.
   void navigateToAddressText();
 
   bool SuppressNavigate = false;
+  // The page let the window go: the next close is not put to it again.
+  bool closeAgreed_ = false;
 };

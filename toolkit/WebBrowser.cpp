@@ -1,6 +1,7 @@
 #include "toolkit/WebBrowser.h"
 
 #include "toolkit/CommonDialog.h"
+#include "toolkit/DownloadName.h"
 #include "toolkit/Failure.h"
 #include "toolkit/ReadableAddress.h"
 #include "toolkit/WebEngineLoader.h"
@@ -18,12 +19,12 @@ namespace toolkit {
 
 namespace {
 
-// What a typed address names; a missing scheme is completed as browsers do.
+// What a typed address names; a missing scheme is completed as browsers do. Empty when it
+// names nothing this control opens (javascript:, data:, view-source:, the engine's own pages).
 QUrl typedAddress(const QString &text) {
   const QUrl url = QUrl::fromUserInput(text);
   static const QStringList Loadable = {u"http"_s, u"https"_s, u"file"_s, u"about"_s};
-  if (!url.isValid() || !Loadable.contains(url.scheme()))
-    throw Failure(err::Automation, u"the address cannot be loaded: %1"_s.arg(text));
+  if (!url.isValid() || !Loadable.contains(url.scheme())) return {};
   return url;
 }
 
@@ -62,7 +63,14 @@ void WebBrowser::load(const QUrl &url) { view().load(url); }
 
 void WebBrowser::Navigate(const QString &address) {
   view();
-  load(typedAddress(address));
+  const QUrl url = typedAddress(address);
+  if (url.isEmpty()) {
+    // An empty box names nothing to say no to.
+    if (!address.trimmed().isEmpty())
+      QTimer::singleShot(0, this, [this, address] { Q_EMIT NavigateRefused(address); });
+    throw Failure(err::Automation, u"the address cannot be loaded: %1"_s.arg(address));
+  }
+  load(url);
 }
 
 void WebBrowser::GoBack() {
@@ -98,6 +106,8 @@ QString WebBrowser::LocationName() const { return view_ ? view_->title() : QStri
 
 QString WebBrowser::LocationURL() const { return view_ ? readableAddress(view_->url()) : QString(); }
 
+bool WebBrowser::RequestClose() { return view_ && view_->requestClose(); }
+
 // The engine calls these from its own signal handlers: no failure may travel back into it.
 void WebBrowser::navigationCompleted(const QUrl &address) {
   try {
@@ -109,6 +119,13 @@ void WebBrowser::navigationCompleted(const QUrl &address) {
 void WebBrowser::downloadCompleted() {
   try {
     Q_EMIT DownloadComplete();
+  } catch (const Failure &) {
+  }
+}
+
+void WebBrowser::closeAgreed() {
+  try {
+    Q_EMIT WindowClosing();
   } catch (const Failure &) {
   }
 }
@@ -129,7 +146,7 @@ QString WebBrowser::downloadPathRequested(const QString &suggestedFileName) {
   request.mode = FileChooser::Mode::Save;
   request.owner = window().frame();
   request.types = {{u"すべてのファイル"_s, {u"*"_s}}};
-  request.fileName = suggestedFileName;
+  request.fileName = bareDownloadName(suggestedFileName);
   request.folder = QFileInfo::exists(downloads) ? downloads : QDir::homePath();
   // The engine would replace a file of that name without a word; the dialog asks first.
   request.confirmOverwrite = true;

@@ -32,6 +32,9 @@ class WebBrowser : public Control, private WebEngineViewHost {
   bool Busy() const;
   QString LocationName() const;
   QString LocationURL() const;
+  // The user closes the window: true when the page's own leave handler is asked first
+  // (WindowClosing follows if the user lets the page go), false when the window may close.
+  bool RequestClose();
 
   // The user's home and search pages, handed in by the window that holds the control.
   void setHomePage(const QString &address) { homePage_ = address; }
@@ -54,12 +57,18 @@ class WebBrowser : public Control, private WebEngineViewHost {
   // No web engine could be loaded (file: the plugin tried first; reason: why): the control
   // shows no pages and refuses every call. Raised once the window is up.
   void EngineMissing(const QString &file, const QString &reason);
+  // Navigate refused an address that is not blank (a scheme this control does not open):
+  // raised once the call has returned, so that the window can say so.
+  void NavigateRefused(const QString &address);
+  // The page let the window close (after RequestClose).
+  void WindowClosing();
 
  private:
   void navigationCompleted(const QUrl &address) override;
   void downloadCompleted() override;
   WebEngineView *newWindowRequested() override;
   QString downloadPathRequested(const QString &suggestedFileName) override;
+  void closeAgreed() override;
 
   WebEngineView &view() const;  // fails without an engine
   void load(const QUrl &url);

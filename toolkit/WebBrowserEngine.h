@@ -25,6 +25,8 @@ class WebEngineViewHost {
   virtual WebEngineView *newWindowRequested() = 0;
   // Where to save a download: a path the user chose, or empty to not download it.
   virtual QString downloadPathRequested(const QString &suggestedFileName) = 0;
+  // The page agreed to be closed (its leave handler ran and the user let it go).
+  virtual void closeAgreed() = 0;
 
  protected:
   ~WebEngineViewHost() = default;
@@ -50,6 +52,9 @@ class WebEngineView : public QObject {
   // The top-level page's display name and address; empty before the first page.
   virtual QString title() const = 0;
   virtual QUrl url() const = 0;
+  // The window is being closed by the user: true when the page was asked (its leave handler
+  // runs; closeAgreed follows if the user lets it go), false when there is nothing to ask.
+  virtual bool requestClose() = 0;
 };
 
 class WebEngine {
@@ -65,5 +70,5 @@ class WebEngine {
 
 }  // namespace toolkit
 
-#define BRENLOW_WEBENGINE_IID "brenlowtool.WebEngine/2"
+#define BRENLOW_WEBENGINE_IID "brenlowtool.WebEngine/3"
 Q_DECLARE_INTERFACE(toolkit::WebEngine, BRENLOW_WEBENGINE_IID)

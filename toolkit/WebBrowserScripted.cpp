@@ -53,6 +53,13 @@ void ScriptedWebView::finishNavigation(const QString &address, const QString &ti
 
 void ScriptedWebView::finishFrame(const QString &address) { host_.navigationCompleted(QUrl(address)); }
 
+bool ScriptedWebView::requestClose() {
+  ++closeRequests_;
+  return asksBeforeClose_;
+}
+
+void ScriptedWebView::agreeToClose() { host_.closeAgreed(); }
+
 void ScriptedWebView::finishDownload() { host_.downloadCompleted(); }
 
 ScriptedWebView *ScriptedWebView::requestNewWindow() {

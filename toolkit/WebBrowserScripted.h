@@ -27,6 +27,7 @@ class ScriptedWebView : public WebEngineView {
   bool isBusy() const override { return pending_ != Pending::None; }
   QString title() const override;
   QUrl url() const override;
+  bool requestClose() override;
 
   // What the control asked for, in order: "load <address>", "back", "forward", "reload", "stop".
   const QStringList &calls() const { return calls_; }
@@ -40,6 +41,11 @@ class ScriptedWebView : public WebEngineView {
   void finishDownload();
   // A link or script asks for a new window; the view it was given, or nullptr.
   ScriptedWebView *requestNewWindow();
+  // Whether the page asks before it is closed; closeRequests() counts the askings, and
+  // agreeToClose() lets the window go as the user's answer would.
+  void setAsksBeforeClose(bool asks) { asksBeforeClose_ = asks; }
+  int closeRequests() const { return closeRequests_; }
+  void agreeToClose();
 
  private:
   enum class Pending { None, Load, Back, Forward, Reload };
@@ -57,6 +63,8 @@ class ScriptedWebView : public WebEngineView {
   int index_ = -1;
   Pending pending_ = Pending::None;
   QUrl pendingUrl_;
+  bool asksBeforeClose_ = false;
+  int closeRequests_ = 0;
 };
 
 class ScriptedWebEngine : public WebEngine {

@@ -260,7 +260,9 @@ void Window::destroyFrame() {
 
 bool Window::frameCloseRequested() {
   if (Program::hasEnded()) return true;
-  unload();
+  std::int16_t cancel = 0;
+  Form_QueryUnload(cancel);
+  if (cancel == 0) unload();
   return false;
 }
 

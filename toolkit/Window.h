@@ -110,6 +110,9 @@ class Window : public QObject, private FrameOwner {
   virtual void createControls(Layout &layout) = 0;
   virtual void Form_Load() {}
   virtual void Form_Unload(std::int16_t &cancel) { (void)cancel; }
+  // The user asks to close the window (close box, system menu, keys); a cancel keeps it
+  // loaded. Runs before Form_Unload, only for the user's own close.
+  virtual void Form_QueryUnload(std::int16_t &cancel) { (void)cancel; }
   virtual void Form_Resize() {}
 
  private:

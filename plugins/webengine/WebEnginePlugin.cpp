@@ -2,6 +2,8 @@
 // that show web pages pay for the web engine. Loaded once, never unloaded.
 
 #include "plugins/webengine/EngineTexts.h"
+#include "plugins/webengine/NoticePages.h"
+#include "plugins/webengine/ScriptDialogs.h"
 #include "plugins/webengine/SceneGraphChoice.h"
 #include "toolkit/WebBrowserEngine.h"
 
@@ -10,10 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QRandomGenerator>
@@ -33,6 +33,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -88,37 +89,33 @@ class LocalFiles : public QWebEngineUrlRequestInterceptor {
 // a frame. Script dialogs are titled in Japanese.
 class Page : public QWebEnginePage {
  public:
-  Page(QWebEngineProfile *profile, View &view, const QString &frameToken, QObject *parent)
-      : QWebEnginePage(profile, parent), view_(view), frameToken_(frameToken) {}
+  Page(QWebEngineProfile *profile, View &view, const QString &frameToken, QWidget *parent)
+      : QWebEnginePage(profile, parent), view_(view), frameToken_(frameToken), dialogs_(parent, this) {}
+
+  ScriptDialogs &dialogs() { return dialogs_; }
 
  protected:
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                 int line, const QString &source) override;
 
-  // The page's text is shown as plain text, never as markup.
   void javaScriptAlert(const QUrl &origin, const QString &message) override {
-    scriptBox(origin, message, QMessageBox::Ok);
+    dialogs_.ask(ScriptDialogs::Kind::Alert, dialogTitle(origin), message);
   }
   bool javaScriptConfirm(const QUrl &origin, const QString &message) override;
   bool javaScriptPrompt(const QUrl &origin, const QString &message, const QString &proposal,
                         QString *answer) override {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QWebEngineView::forPage(this), dialogTitle(origin), message,
-                                               QLineEdit::Normal, proposal, &ok);
-    if (ok && answer) *answer = text;
-    return ok;
+    const ScriptDialogs::Answer given =
+        dialogs_.ask(ScriptDialogs::Kind::Prompt, dialogTitle(origin), message, proposal);
+    if (given.ok && answer) *answer = given.text;
+    return given.ok;
   }
 
  private:
   static QString dialogTitle(const QUrl &origin) { return u"ページからのメッセージ - %1"_s.arg(origin.toString()); }
-  int scriptBox(const QUrl &origin, const QString &message, QMessageBox::StandardButtons buttons) {
-    QMessageBox box(QMessageBox::NoIcon, dialogTitle(origin), message, buttons, QWebEngineView::forPage(this));
-    box.setTextFormat(Qt::PlainText);
-    return box.exec();
-  }
 
   View &view_;
   QString frameToken_;
+  ScriptDialogs dialogs_;
 };
 
 // The page's own menu, without the tab entries: here every link opens in a window.
@@ -152,12 +149,15 @@ class View : public toolkit::WebEngineView {
     connect(page_, &QWebEnginePage::urlChanged, this, &View::onUrlChanged);
     connect(page_, &QWebEnginePage::newWindowRequested, this, &View::onNewWindowRequested);
     connect(page_, &QWebEnginePage::certificateError, this, &View::onCertificateError);
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this, &View::onRenderProcessTerminated);
+    connect(page_, &QWebEnginePage::windowCloseRequested, this, &View::onWindowCloseRequested);
     liveViews().push_back(this);
   }
 
   // The page goes first, while the profile still lives; nothing reports back on the way.
   ~View() override {
     std::erase(liveViews(), this);
+    if (page_) page_->dialogs().stop();
     if (view_) {
       QObject::disconnect(page_, nullptr, this, nullptr);
       delete view_.data();
@@ -177,7 +177,11 @@ class View : public toolkit::WebEngineView {
   bool canGoForward() const override { return page_->history()->canGoForward(); }
   void back() override { trigger(QWebEnginePage::Back); }
   void forward() override { trigger(QWebEnginePage::Forward); }
-  void reload() override { trigger(QWebEnginePage::Reload); }
+  // A notice stands in for the page: its address is loaded again.
+  void reload() override {
+    if (std::exchange(notice_, false)) return load(page_->url());
+    trigger(QWebEnginePage::Reload);
+  }
   void stop() override {
     pending_ = false;
     page_->triggerAction(QWebEnginePage::Stop);
@@ -186,11 +190,24 @@ class View : public toolkit::WebEngineView {
   QString title() const override { return page_->title(); }
   QUrl url() const override { return page_->url(); }
 
+  bool requestClose() override {
+    // A page held in its own boxes cannot run its leave handler: the user's close wins. A
+    // second close while the first is still being asked goes through too.
+    if (page_->dialogs().showing()) {
+      page_->dialogs().stop();
+      return false;
+    }
+    if (page_->url().isEmpty() || notice_ || std::exchange(closeAsked_, true)) return false;
+    page_->triggerAction(QWebEnginePage::RequestClose);
+    return true;
+  }
+
   void frameCompleted(const QUrl &address) { host_.navigationCompleted(address); }
 
   // The user kept the page when it asked whether to leave it: the load asked for never starts.
   void leavingRefused() {
     if (!loading_) pending_ = false;
+    closeAsked_ = false;
   }
 
   void download(QWebEngineDownloadRequest *request) {
@@ -224,9 +241,14 @@ class View : public toolkit::WebEngineView {
       case QWebEngineLoadingInfo::LoadStartedStatus:
         loading_ = true;
         committed_ = false;
+        notice_ = std::exchange(noticeLoading_, false);
+        page_->dialogs().pageChanged();
         return;
       case QWebEngineLoadingInfo::LoadSucceededStatus:
       case QWebEngineLoadingInfo::LoadFailedStatus:  // an error page is a page reached too
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+            info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain && refusedCertificate_)
+          return showNotice(notice::certificate(info.url(), *refusedCertificate_), info.url());
         loading_ = pending_ = false;
         // Reported when it arrived; else (the same address again) now.
         if (!std::exchange(committed_, false)) host_.navigationCompleted(page_->url());
@@ -256,8 +278,27 @@ class View : public toolkit::WebEngineView {
   void onNewWindowRequested(QWebEngineNewWindowRequest &request);
 
   void onCertificateError(const QWebEngineCertificateError &error) {
+    refusedCertificate_ = error;
     QWebEngineCertificateError refused = error;
     refused.rejectCertificate();
+  }
+
+  void onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int) {
+    if (status == QWebEnginePage::NormalTerminationStatus) return;
+    // Out of the engine's signal: the page starts a new process to show the notice.
+    QTimer::singleShot(0, this, [this, status] { showNotice(notice::stopped(page_->url(), status == QWebEnginePage::KilledTerminationStatus), page_->url()); });
+  }
+
+  // Shown under the page's address: the history, the address box and Refresh stay on it.
+  void showNotice(const QString &html, const QUrl &address) {
+    loading_ = committed_ = false;
+    pending_ = true;
+    noticeLoading_ = true;
+    page_->setHtml(html, address);
+  }
+
+  void onWindowCloseRequested() {
+    if (closeAsked_) host_.closeAgreed();
   }
 
   toolkit::WebEngineViewHost &host_;
@@ -266,15 +307,21 @@ class View : public toolkit::WebEngineView {
   bool pending_ = false;
   bool loading_ = false;
   bool committed_ = false;  // the page of the load under way has arrived
+  bool notice_ = false;     // a notice of ours stands in for the page
+  bool noticeLoading_ = false;
+  bool closeAsked_ = false; // the page's leave handler is being asked before the window closes
+  std::optional<QWebEngineCertificateError> refusedCertificate_;
   int downloads_ = 0;
 };
 
 bool Page::javaScriptConfirm(const QUrl &origin, const QString &message) {
-  const bool ok = scriptBox(origin, message, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
   // The engine asks its "leave this page?" through here, in its own words.
   static const QString LeaveQuestion = QCoreApplication::translate(
       "QWebEnginePage", "Are you sure you want to leave this page? Changes that you made may not be saved.");
-  if (!ok && message == LeaveQuestion) view_.leavingRefused();
+  const bool leaving = message == LeaveQuestion;
+  const bool ok =
+      dialogs_.ask(leaving ? ScriptDialogs::Kind::Leave : ScriptDialogs::Kind::Confirm, dialogTitle(origin), message).ok;
+  if (!ok && leaving) view_.leavingRefused();
   return ok;
 }
 

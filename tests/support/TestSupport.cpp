@@ -80,6 +80,9 @@ void answerNextMessageBox(BoxSeen &seen, QMessageBox::StandardButton answer) {
   poll->setInterval(10);
   QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, answer] {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    // A page's boxes hold only their own window: they are not modal.
+    for (QWidget *window : QApplication::topLevelWidgets())
+      if (auto *shown = qobject_cast<QMessageBox *>(window); !box && shown && shown->isVisible()) box = shown;
     if (!box || !box->isVisible()) return;
     seen.shown = true;
     seen.text = box->text();

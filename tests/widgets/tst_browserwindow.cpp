@@ -346,11 +346,14 @@ void tst_BrowserWindow::refusedAddressEndsWithThePageNameInTheCaption_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<Qt::Key>("key");
   QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<bool>("said");  // a message says the address is not opened
   const Qt::KeyboardModifiers none, keypad(Qt::KeypadModifier);
-  QTest::newRow("Enter on an empty box") << QString() << Qt::Key_Return << none;
-  QTest::newRow("keypad Enter on an empty box") << QString() << Qt::Key_Enter << keypad;
-  QTest::newRow("Enter on blanks") << u"   "_s << Qt::Key_Return << none;
-  QTest::newRow("Enter on a scheme the control does not load") << u"ftp://127.0.0.1/x"_s << Qt::Key_Return << none;
+  QTest::newRow("Enter on an empty box") << QString() << Qt::Key_Return << none << false;
+  QTest::newRow("keypad Enter on an empty box") << QString() << Qt::Key_Enter << keypad << false;
+  QTest::newRow("Enter on blanks") << u"   "_s << Qt::Key_Return << none << false;
+  QTest::newRow("Enter on a scheme the control does not load")
+      << u"ftp://127.0.0.1/x"_s << Qt::Key_Return << none << true;
+  QTest::newRow("Enter on a script") << u"javascript:alert(1)"_s << Qt::Key_Return << none << true;
 }
 
 // The timer is on before Navigate refuses the text, so its next tick still puts the page's
@@ -359,11 +362,17 @@ void tst_BrowserWindow::refusedAddressEndsWithThePageNameInTheCaption() {
   QFETCH(QString, typed);
   QFETCH(Qt::Key, key);
   QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(bool, said);
   const BrowserDriver browser = BrowserDriver::open({});
   QCOMPARE(browser.caption(), BrowserDriver::LayoutCaption);
   browser.typeAddress(typed);
+  testsupport::BoxSeen seen;
+  testsupport::answerNextMessageBox(seen);
   QTest::keyClick(browser.addressBox(), key, modifiers);
   QTRY_COMPARE(browser.caption(), QString());
+  if (said) QTRY_VERIFY(seen.shown);
+  QCOMPARE(seen.shown, said);
+  if (said) QCOMPARE(seen.text.section(u'\n', 0, 2), u"このアドレスは開きません。\n\nアドレス: "_s + typed);
   QVERIFY(!browser->timTimer->enabled());
   QCOMPARE(viewOf(browser).calls(), QStringList{});
   QCOMPARE(browser.addressBox()->currentText(), typed);

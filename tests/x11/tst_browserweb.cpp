@@ -1,6 +1,7 @@
 // The browser window with the real web view, under X, against pages this test serves itself
 // on 127.0.0.1: titles, a redirection, frames, a slow page, the toolbar, new windows,
-// downloads and a certificate error.
+// downloads, a certificate error, and pages that fight back: endless boxes, a burning or
+// killed page process, a page that asks before it is closed.
 
 #include "texts/Config.h"
 #include "forms/frmBrowser.h"
@@ -14,6 +15,7 @@
 #include "toolkit/Window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
 #include <QMessageBox>
@@ -29,7 +31,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <csignal>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
 using testsupport::BrowserDriver;
@@ -162,6 +168,13 @@ class PageServer : public QObject {
       body = wholePage("Leave", "<div id=hit onclick=\"document.title = 'Leave, touched ' + ++touches\">stay</div><script>let touches = 0; "
                                 "window.onbeforeunload = e => { e.preventDefault(); e.returnValue = ''; };</script>");
     else if (path == u"/heldimage"_s) body = "<title>Held image</title><p>text</p><img src='/slowimage'>";
+    else if (path == u"/form"_s)
+      body = "<title>Form</title><input id=text autofocus style='width: 100%; font-size: 40px' "
+             "oninput=\"document.title = 'Form: ' + this.value\"><script>"
+             "window.onbeforeunload = e => { if (document.getElementById('text').value) { e.preventDefault(); "
+             "e.returnValue = ''; } };</script>";
+    else if (path == u"/trap"_s) body = "<title>Trap</title><script>for (;;) alert('trap');</script>";
+    else if (path == u"/burn"_s) body = "<title>Burn</title><script>for (;;) {}</script>";
     else if (path == u"/counter"_s) body = "<title>Count " + QByteArray::number(++counter_) + "</title>";
     else if (path == u"/frames"_s)
       body = "<html><head><title>Frames</title></head>"
@@ -193,6 +206,68 @@ class PageServer : public QObject {
   QString held_;
   int counter_ = 0;
 };
+
+// Closes a window as the window manager does for its close box: WM_DELETE_WINDOW.
+void closeByWindowManager(QWidget *window) {
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t *connection = x11->connection();
+  const auto atom = [connection](const char *name) {
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return value;
+  };
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = xcb_window_t(window->winId());
+  message.type = atom("WM_PROTOCOLS");
+  message.data.data32[0] = atom("WM_DELETE_WINDOW");
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+  xcb_flush(connection);
+}
+
+// Processor time a process has used, in clock ticks; -1 once it is gone.
+qint64 processorTicks(pid_t pid) {
+  const QByteArray stat = testsupport::readFile(u"/proc/%1/stat"_s.arg(pid));
+  const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+  return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+// Whether any of the processes uses most of a core over half a second.
+bool anyBurns(const QList<pid_t> &pids) {
+  QList<qint64> before;
+  for (pid_t pid : pids) before << processorTicks(pid);
+  QTest::qWait(500);
+  const qint64 half = sysconf(_SC_CLK_TCK) / 2;
+  for (qsizetype i = 0; i < pids.size(); ++i) {
+    const qint64 after = processorTicks(pids[i]);
+    if (before[i] >= 0 && after >= 0 && after - before[i] > half * 6 / 10) return true;
+  }
+  return false;
+}
+
+// The visible boxes a page has opened, whatever their modality.
+QList<QMessageBox *> shownBoxes() {
+  QList<QMessageBox *> boxes;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible()) boxes << box;
+  return boxes;
+}
+
+QWebEngineView *engineView(const BrowserDriver &browser) {
+  return browser->frame()->findChild<QWidget *>(u"brwWebBrowser"_s)->findChild<QWebEngineView *>();
+}
+
+// The text the page shows; empty until the engine has answered.
+QString pageText(const BrowserDriver &browser) {
+  QString text;
+  engineView(browser)->page()->toPlainText([&text](const QString &shown) { text = shown; });
+  if (!QTest::qWaitFor([&] { return !text.isEmpty(); }, LoadTimeout)) qWarning("the page's text never came");
+  return text;
+}
 
 // The widget that takes the page's mouse input: the web view's focus proxy.
 QWidget *pageInput(const BrowserDriver &browser) {
@@ -230,10 +305,22 @@ class tst_BrowserWeb : public QObject {
   void loadsThatNeverStartEndTheBusyCaption_data();
   void loadsThatNeverStartEndTheBusyCaption();
   void arrivedPageIsListedThoughItsPicturesNeverCome();
+  void addressesNotOpenedAreSaidSo_data();
+  void addressesNotOpenedAreSaidSo();
+  void certificateWarningSaysWhatIsWrong();
+  void stoppedPageSaysSoAndReloads_data();
+  void stoppedPageSaysSoAndReloads();
+  void closingAsksThePageLikeLeavingIt_data();
+  void closingAsksThePageLikeLeavingIt();
+  void endlessBoxesCanBeStopped();
+  void endlessBoxesGiveWayToClosingTheWindow();
+  void closingStopsABurningPage();
 
  private:
   // Waits until the window's own load has ended and the caption shows the page's name.
   void waitForPage(const BrowserDriver &browser, const QString &title);
+  // Types into the page's focused field, and waits until the page has it.
+  void typeIntoPage(const BrowserDriver &browser, const QString &text);
 
   PageServer server_;
   std::unique_ptr<testsupport::ScratchHome> home_;
@@ -501,8 +588,8 @@ void tst_BrowserWeb::scriptDialogsShowThePageTextPlainly() {
   QTimer poll;
   poll.setInterval(10);
   connect(&poll, &QTimer::timeout, this, [&] {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
+    QMessageBox *box = shownBoxes().value(0);
+    if (!box) return;
     title = box->windowTitle();
     text = box->text();
     format = box->textFormat();
@@ -664,6 +751,189 @@ void tst_BrowserWeb::arrivedPageIsListedThoughItsPicturesNeverCome() {
   QCOMPARE(browser.caption(), u"Held image"_s);
   QTRY_VERIFY_WITH_TIMEOUT(!browser->brwWebBrowser->Busy(), LoadTimeout);
   QCOMPARE(browser.list(), (QStringList{server_.url(u"/heldimage"_s), server_.url(u"/titled"_s)}));
+}
+
+void tst_BrowserWeb::typeIntoPage(const BrowserDriver &browser, const QString &text) {
+  QVERIFY(QTest::qWaitForWindowExposed(browser->frame()));
+  QWidget *input = nullptr;
+  QTRY_VERIFY((input = pageInput(browser)));
+  // The form page names itself after its field. A key before the page takes input is lost:
+  // type until the page has it all.
+  const QString title = u"Form: "_s + text;
+  for (int tries = 0; tries < 20 && browser->brwWebBrowser->LocationName() != title; ++tries) {
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(input->width() / 2, 20));
+    QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(input, text);
+    (void)QTest::qWaitFor([&] { return browser->brwWebBrowser->LocationName() == title; }, 1000);
+  }
+  QCOMPARE(browser->brwWebBrowser->LocationName(), title);
+}
+
+void tst_BrowserWeb::addressesNotOpenedAreSaidSo_data() {
+  QTest::addColumn<QString>("address");
+  QTest::newRow("the engine's own page") << u"chrome://settings"_s;
+  QTest::newRow("a script") << u"javascript:alert(1)"_s;
+  QTest::newRow("data") << u"data:text/html,<title>Data</title>"_s;
+  QTest::newRow("a page's source") << u"view-source:http://127.0.0.1/"_s;
+}
+
+void tst_BrowserWeb::addressesNotOpenedAreSaidSo() {
+  QFETCH(QString, address);
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
+  waitForPage(browser, u"Titled page"_s);
+  testsupport::BoxSeen seen;
+  testsupport::answerNextMessageBox(seen);
+  browser.enterAddress(address);
+  QTRY_VERIFY_WITH_TIMEOUT(seen.shown, LoadTimeout);
+  QVERIFY2(seen.text.startsWith(u"このアドレスは開きません。"_s), qPrintable(seen.text));
+  QVERIFY2(seen.text.contains(address), qPrintable(seen.text));
+  QCOMPARE(seen.title, u"brenlowtool"_s);
+  waitForPage(browser, u"Titled page"_s);
+  QCOMPARE(browser->brwWebBrowser->LocationURL(), server_.url(u"/titled"_s));
+}
+
+void tst_BrowserWeb::certificateWarningSaysWhatIsWrong() {
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
+  waitForPage(browser, u"Titled page"_s);
+  browser.enterAddress(server_.secureUrl(u"/secret"_s));
+  waitForPage(browser, u"証明書のエラー"_s);
+  QVERIFY(!server_.requests.contains(u"/secret"_s));
+  // The address stays the one asked for, at the top of the list.
+  QCOMPARE(browser.list(), (QStringList{server_.secureUrl(u"/secret"_s), server_.url(u"/titled"_s)}));
+  const QString text = pageText(browser);
+  QVERIFY2(text.contains(u"証明書の発行元が信頼されていません"_s), qPrintable(text));
+  QVERIFY2(text.contains(u"ページを開きませんでした"_s), qPrintable(text));
+}
+
+void tst_BrowserWeb::stoppedPageSaysSoAndReloads_data() {
+  QTest::addColumn<int>("signal");
+  QTest::addColumn<QString>("why");
+  QTest::newRow("killed") << int(SIGKILL) << u"強制終了"_s;
+  QTest::newRow("crashed") << int(SIGSEGV) << u"異常終了"_s;
+}
+
+void tst_BrowserWeb::stoppedPageSaysSoAndReloads() {
+  QFETCH(int, signal);
+  QFETCH(QString, why);
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/counter"_s));
+  QTRY_VERIFY_WITH_TIMEOUT(!browser->timTimer->enabled(), LoadTimeout);
+  const int visits = browser.caption().mid(6).toInt();
+  QVERIFY2(visits > 0, qPrintable(browser.caption()));
+  const qint64 pid = engineView(browser)->page()->renderProcessPid();
+  QVERIFY(pid > 0);
+  QCOMPARE(::kill(pid_t(pid), signal), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(browser.caption(), u"ページが停止しました"_s, LoadTimeout);
+  const QString text = pageText(browser);
+  QVERIFY2(text.contains(u"このページは停止しました"_s) && text.contains(why), qPrintable(text));
+  QCOMPARE(browser.list(), QStringList{server_.url(u"/counter"_s)});
+  QCOMPARE(browser->brwWebBrowser->LocationURL(), server_.url(u"/counter"_s));
+  // The page's own address loads again: the server counts a second visit.
+  browser.clickButton(BrowserDriver::Refresh);
+  waitForPage(browser, u"Count %1"_s.arg(visits + 1));
+  QCOMPARE(browser.list(), QStringList{server_.url(u"/counter"_s)});
+}
+
+void tst_BrowserWeb::closingAsksThePageLikeLeavingIt_data() {
+  QTest::addColumn<bool>("typed");
+  QTest::addColumn<int>("answer");  // to the page's question
+  QTest::addColumn<bool>("closes");
+  QTest::newRow("nothing typed: the window closes without a question") << false << 0 << true;
+  QTest::newRow("typed, the user stays") << true << int(QMessageBox::Cancel) << false;
+  QTest::newRow("typed, the user leaves") << true << int(QMessageBox::Ok) << true;
+}
+
+void tst_BrowserWeb::closingAsksThePageLikeLeavingIt() {
+  QFETCH(bool, typed);
+  QFETCH(int, answer);
+  QFETCH(bool, closes);
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/form"_s));
+  waitForPage(browser, u"Form"_s);
+  if (typed) typeIntoPage(browser, u"memo"_s);
+  if (QTest::currentTestFailed()) return;
+  testsupport::BoxSeen seen;
+  if (typed) testsupport::answerNextMessageBox(seen, QMessageBox::StandardButton(answer));
+  closeByWindowManager(browser->frame());
+  if (typed) {
+    QTRY_VERIFY_WITH_TIMEOUT(seen.shown, LoadTimeout);
+    QCOMPARE(seen.text, u"このページから移動しますか？ 行った変更は保存されない可能性があります。"_s);
+  }
+  if (closes) {
+    QTRY_VERIFY_WITH_TIMEOUT(toolkit::Forms().isEmpty(), LoadTimeout);
+    return;
+  }
+  // The page goes on taking what the user types, in its window.
+  typeIntoPage(browser, u"memo2"_s);
+  QCOMPARE(toolkit::Forms().size(), 1);
+}
+
+// The page's boxes wait inside the engine's call: the user's answers come from a timer.
+void tst_BrowserWeb::endlessBoxesCanBeStopped() {
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/trap"_s));
+  int answered = 0;
+  QStringList faults;
+  QTimer user;
+  user.setInterval(10);
+  connect(&user, &QTimer::timeout, this, [&] {
+    const QList<QMessageBox *> boxes = shownBoxes();
+    if (boxes.isEmpty()) return;
+    QMessageBox *box = boxes.first();
+    if (boxes.size() != 1) faults << u"boxes %1"_s.arg(boxes.size());
+    if (box->text() != u"trap"_s) faults << box->text();
+    // It holds its own window only: the launcher and other windows stay usable.
+    if (QApplication::activeModalWidget()) faults << u"modal"_s;
+    if (browser->frame()->isEnabled()) faults << u"window takes input"_s;
+    if (!box->checkBox() || box->checkBox()->text() != u"このページのダイアログをこれ以上表示しない"_s)
+      faults << u"no way to stop them"_s;
+    else if (++answered == 3)
+      box->checkBox()->setChecked(true);
+    box->button(QMessageBox::Ok)->click();
+  });
+  user.start();
+  QTRY_VERIFY_WITH_TIMEOUT(answered >= 3 && browser->frame()->isEnabled(), LoadTimeout);
+  QCOMPARE(answered, 3);
+  QCOMPARE(faults, QStringList{});
+  // The page spins on, without boxes, and its window closes.
+  closeByWindowManager(browser->frame());
+  QTRY_VERIFY_WITH_TIMEOUT(toolkit::Forms().isEmpty(), LoadTimeout);
+  QCOMPARE(answered, 3);
+}
+
+void tst_BrowserWeb::endlessBoxesGiveWayToClosingTheWindow() {
+  frmMain launcher;
+  launcher.show();
+  for (const bool byLauncher : {false, true}) {
+    const BrowserDriver browser = BrowserDriver::open(server_.url(u"/trap"_s));
+    QWidget *closed = byLauncher ? launcher.frame() : browser->frame();
+    int seen = 0;
+    QTimer user;
+    user.setInterval(10);
+    connect(&user, &QTimer::timeout, this, [&] {
+      if (shownBoxes().isEmpty()) return;
+      // The first box is closed by the window going; a second would come after it.
+      if (++seen == 1) closeByWindowManager(closed);
+      else shownBoxes().first()->button(QMessageBox::Ok)->click();
+    });
+    user.start();
+    QTRY_VERIFY_WITH_TIMEOUT(toolkit::Forms().size() == (byLauncher ? 0 : 1), LoadTimeout);
+    QTRY_VERIFY(shownBoxes().isEmpty());
+    // No box comes after the window has gone.
+    QVERIFY(!QTest::qWaitFor([] { return !shownBoxes().isEmpty(); }, 1000));
+    QCOMPARE(seen, 1);
+  }
+}
+
+void tst_BrowserWeb::closingStopsABurningPage() {
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/burn"_s));
+  QTRY_VERIFY_WITH_TIMEOUT(server_.requests.contains(u"/burn"_s), LoadTimeout);
+  QList<pid_t> pages;
+  QTRY_VERIFY_WITH_TIMEOUT((pages = {pid_t(engineView(browser)->page()->renderProcessPid())}).first() > 0, LoadTimeout);
+  QTRY_VERIFY_WITH_TIMEOUT(anyBurns(pages), LoadTimeout);
+  closeByWindowManager(browser->frame());
+  QTRY_VERIFY_WITH_TIMEOUT(toolkit::Forms().isEmpty(), LoadTimeout);
+  QTRY_VERIFY_WITH_TIMEOUT(!anyBurns(pages), 10000);
+  // Another window on the same site shows its page.
+  const BrowserDriver again = BrowserDriver::open(server_.url(u"/titled"_s));
+  waitForPage(again, u"Titled page"_s);
 }
 
 int main(int argc, char **argv) {
