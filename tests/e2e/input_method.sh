@@ -4,16 +4,26 @@
 # ordinary user (mozc's server refuses root), on a session bus of its own.
 set -euo pipefail
 if [ "$(id -u)" = 0 ]; then
-  # nobody, with a home and a runtime folder of its own; the built program is readable to all.
+  # nobody, with a home and a runtime folder of its own. It may not read the caller's tree (a
+  # clone in /root, as CI has it): the scripts and the built program are copied into that home.
   home=$(mktemp -d)
   mkdir -m 700 "$home/run"
+  here=$(cd "$(dirname "$0")" && pwd)
+  mkdir -p "$home/src/tests" "$home/src/scripts" "$home/build"
+  cp -r "$here" "$home/src/tests/e2e"
+  cp "$here/../../scripts/xserver.sh" "$home/src/scripts/"
+  for file in brenlowtool brenlowtool-webengine.so config.ini home; do
+    [ ! -e "$1/$file" ] || cp -r "$1/$file" "$home/build/"
+  done
   # The screenshots folder as every script has it, made here where it may be.
   mkdir -p "${E2E_SCREENSHOTS:-$1/screenshots}"
   chown -R 65534:65534 "$home"
   trap 'rm -rf "$home"' EXIT
+  status=0
   setpriv --reuid=65534 --regid=65534 --clear-groups \
-    env HOME="$home" XDG_RUNTIME_DIR="$home/run" BRENLOW_IM_HOME="$home" bash "$0" "$@"
-  exit
+    env HOME="$home" XDG_RUNTIME_DIR="$home/run" BRENLOW_IM_HOME="$home" bash "$home/src/tests/e2e/input_method.sh" "$home/build" ||
+    status=$?
+  exit "$status"
 fi
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
