@@ -26,9 +26,9 @@ inline qint64 parentOf(qint64 pid) {
   return stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
 }
 
-// This process and all it started, directly or not.
-inline QList<qint64> processTree() {
-  QList<qint64> tree{qint64(getpid())};
+// A process (this one unless told) and all it started, directly or not.
+inline QList<qint64> processTree(qint64 root = getpid()) {
+  QList<qint64> tree{root};
   const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
   for (bool grew = true; grew;) {
     grew = false;
@@ -62,9 +62,9 @@ struct Footprint {
   long privateKb = 0;
 };
 
-inline Footprint treeFootprint() {
+inline Footprint treeFootprint(qint64 root = getpid()) {
   Footprint total;
-  for (qint64 pid : processTree()) {
+  for (qint64 pid : processTree(root)) {
     QFile file(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
     if (!file.open(QIODevice::ReadOnly)) continue;
     for (const QByteArray &line : file.readAll().split('\n')) {

@@ -39,17 +39,18 @@ bool waitFor(Condition done, int limitMs = 30000) {
   return true;
 }
 
-// Presses the button; the milliseconds until the new window's start page has loaded.
-double pressAndWait(QPushButton *button, const QString &home) {
+// Presses the button; the milliseconds until the new window shows its start page: the
+// load has ended and the caption is the page's title, as the user sees it.
+double pressAndWait(QPushButton *button, const QString &title) {
   QElapsedTimer clock;
   clock.start();
   button->click();
   auto *browser = dynamic_cast<frmBrowser *>(toolkit::Forms().last());
   if (!browser) qFatal("no browser window");
-  bool loaded = false;
-  QObject::connect(browser->brwWebBrowser, &toolkit::WebBrowser::NavigateComplete2, browser,
-                   [&loaded, home](const QString &address) { loaded = loaded || address == home; });
-  if (!waitFor([&] { return loaded; })) qFatal("the start page did not load");
+  const auto shown = [browser, &title] {
+    return !browser->brwWebBrowser->Busy() && browser->frame()->windowTitle() == title;
+  };
+  if (!waitFor(shown)) qFatal("the start page did not show");
   return double(clock.nsecsElapsed()) / 1e6;
 }
 
@@ -73,7 +74,7 @@ double longestGapWhileWaiting(int ms) {
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   const int pressAfter = argc > 1 ? std::atoi(argv[1]) : 0;
-  const QString home = texts::Config::current().homePage();
+  const QString title = qEnvironmentVariable("BENCH_PAGE_TITLE", QStringLiteral("Brenlow トップページ"));
   // The launcher as it is after signing in.
   auto launcher = std::make_unique<frmMain>();
   launcher->show();
@@ -83,9 +84,11 @@ int main(int argc, char *argv[]) {
   const double gap = longestGapWhileWaiting(pressAfter);
   const bench::Footprint idle = bench::treeFootprint();
   auto *button = launcher->frame()->findChild<QPushButton *>(QStringLiteral("Command3"));
-  const double first = pressAndWait(button, home);
+  const double first = pressAndWait(button, title);
   const long treeFirst = bench::treeKb();
-  const double second = pressAndWait(button, home);
+  // A second or more after the first window showed.
+  longestGapWhileWaiting(1000);
+  const double second = pressAndWait(button, title);
   const long treeSecond = bench::treeKb();
   std::printf("%.1f %.1f %ld %ld %ld %ld %ld %.0f\n", first, second, bench::peakKb(), treeFirst, treeSecond,
               idle.pssKb, idle.privateKb, gap);

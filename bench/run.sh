@@ -33,7 +33,7 @@ align() {
 
 # bench/uigap.sh, when there, adds the user-interface thread's longest stops during a
 # picture's open and save and a memo paste.
-benches=(signin browser picture)
+benches=(signin browser windows picture)
 [ -f bench/uigap.sh ] && benches+=(uigap)
 notes=()
 printf '%-52s %10s %10s %8s %8s\n' "benchmark" "ours" "reference" "ratio" "target"
