@@ -41,7 +41,7 @@ settings() {
 }
 
 # Milliseconds from running a command to a new window titled with the page, settled.
-shows() { "$watch" "$title" 400 -- "$@" | cut -d' ' -f1; }
+shows() { { "$watch" "$title" 400 -- "$@" || echo "windows.sh: no window after: $*" >&2; } | cut -d' ' -f1; }
 
 # Starts the program, signs in, and sets LAUNCHER (its window) and PROGRAM (its group).
 sign_in() {
