@@ -1,6 +1,7 @@
 // The real web view behind the browser control, built as a plugin so that only windows
 // that show web pages pay for the web engine. Loaded once, never unloaded.
 
+#include "plugins/webengine/Downloads.h"
 #include "plugins/webengine/EngineTexts.h"
 #include "plugins/webengine/NoticePages.h"
 #include "plugins/webengine/ScriptDialogs.h"
@@ -158,6 +159,7 @@ class View : public toolkit::WebEngineView {
   // The page goes first, while the profile still lives; nothing reports back on the way.
   ~View() override {
     std::erase(liveViews(), this);
+    UserGestures::instance().forget(view_);
     if (page_) page_->dialogs().stop();
     if (view_) {
       QObject::disconnect(page_, nullptr, this, nullptr);
@@ -172,6 +174,7 @@ class View : public toolkit::WebEngineView {
     // The engine drops a longer address without a word: nothing would ever end the wait.
     if (address.toEncoded().size() > MaxAddressLength) return;
     pending_ = true;
+    userLoad_ = true;
     page_->load(address);
   }
   bool canGoBack() const override { return page_->history()->canGoBack(); }
@@ -212,6 +215,12 @@ class View : public toolkit::WebEngineView {
   }
 
   void download(QWebEngineDownloadRequest *request) {
+    // Only on the user's own act: a page's script alone starts no download, and one act
+    // puts up one save dialog.
+    // A load the user asked for counts until its page arrives: then the page's scripts run.
+    const bool asked = request->isSavePageDownload() || std::exchange(userLoad_, false) ||
+                       UserGestures::instance().take(view_);
+    if (!asked) return request->cancel();
     const QPointer<View> self(this);
     const QPointer<QWebEngineDownloadRequest> guard(request);
     const QString path = host_.downloadPathRequested(request->suggestedFileName());
@@ -228,12 +237,14 @@ class View : public toolkit::WebEngineView {
       host_.downloadCompleted();
     });
     request->accept();
+    new DownloadWindow(request, view_->window());
   }
 
  private:
   // Busy from the request on: the engine's own start signal comes some milliseconds later.
   void trigger(QWebEnginePage::WebAction action) {
     pending_ = true;
+    userLoad_ = true;
     page_->triggerAction(action);
   }
 
@@ -269,6 +280,7 @@ class View : public toolkit::WebEngineView {
   void onUrlChanged(const QUrl &address) {
     if (loading_) {
       committed_ = true;
+      userLoad_ = false;
       QTimer::singleShot(0, this, [this] { host_.navigationCompleted(page_->url()); });
       return;
     }
@@ -309,6 +321,7 @@ class View : public toolkit::WebEngineView {
   bool loading_ = false;
   bool committed_ = false;  // the page of the load under way has arrived
   bool notice_ = false;     // a notice of ours stands in for the page
+  bool userLoad_ = false;   // a load the user asked for, whose page has not arrived yet
   bool noticeLoading_ = false;
   bool closeAsked_ = false; // the page's leave handler is being asked before the window closes
   std::optional<QWebEngineCertificateError> refusedCertificate_;
@@ -544,6 +557,7 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     if (!self) return;
     self->released_ = true;
     self->spares_->drop();
+    DownloadWindow::cancelAll();
     const std::vector<View *> views = liveViews();
     for (View *view : views) delete view;
     delete self->profile_;

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -130,6 +131,7 @@ class PageServer : public QObject {
   }
 
   QStringList requests;  // the paths asked for, in order (the favicon aside)
+  int streams = 0;       // endless downloads being sent
   int handshakes = 0;
 
  private:
@@ -144,9 +146,22 @@ class PageServer : public QObject {
         buffers_.remove(socket);
         if (path != u"/favicon.ico"_s) requests << path;
         if (!held_.isEmpty() && path == held_) return waiting_.push_back({socket, path});
+        if (path == u"/endless"_s) return stream(socket);
         answer(socket, path);
       });
     }
+  }
+
+  // A download without end, in pieces of 64 KB, until the other side hangs up.
+  void stream(QTcpSocket *socket) {
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; "
+                  "filename=endless.bin\r\nConnection: close\r\n\r\n");
+    ++streams;
+    auto *pace = new QTimer(socket);
+    pace->setInterval(20);
+    connect(pace, &QTimer::timeout, socket, [socket] { socket->write(QByteArray(65536, 'e')); });
+    connect(socket, &QTcpSocket::disconnected, this, [this] { --streams; });
+    pace->start();
   }
 
   void answer(QTcpSocket *socket, const QString &path) {
@@ -186,6 +201,15 @@ class PageServer : public QObject {
       body = wholePage("Blank link", "<a id=hit href='/one' target='_blank'>open</a>");
     } else if (path == u"/opener"_s) {
       body = wholePage("Opener", "<div id=hit onclick=\"window.open('/two')\">open</div>");
+    } else if (path == u"/downloads"_s) {
+      // Thirty downloads on load, and thirty more on each click, each named to escape the folder.
+      body = wholePage("Downloads", "<a id=link download='../.bash_aliases' href='/file'></a>"
+                                    "<div id=hit onclick='getAll()'>get</div><script>"
+                                    "function getAll() { for (let i = 0; i < 30; ++i) document.getElementById('link').click(); }"
+                                    "getAll(); document.title = 'Downloads tried';</script>");
+    } else if (path == u"/big"_s) {
+      headers = "Content-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=big.bin\r\n";
+      body = QByteArray(1024 * 1024, 'b');
     } else if (path == u"/file"_s) {
       headers = "Content-Type: application/octet-stream\r\nContent-Disposition: attachment; "
                 "filename=brenlow-report.txt\r\n";
@@ -247,6 +271,23 @@ bool anyBurns(const QList<pid_t> &pids) {
     if (before[i] >= 0 && after >= 0 && after - before[i] > half * 6 / 10) return true;
   }
   return false;
+}
+
+// The window that shows a download, and one of its parts.
+QWidget *downloadWindow() {
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (window->objectName() == u"downloadWindow"_s && window->isVisible()) return window;
+  return nullptr;
+}
+
+QString downloadState() {
+  QWidget *window = downloadWindow();
+  auto *state = window ? window->findChild<QLabel *>(u"state"_s) : nullptr;
+  return state ? state->text() : QString();
+}
+
+QStringList filesIn(const QString &folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 // The visible boxes a page has opened, whatever their modality.
@@ -315,6 +356,10 @@ class tst_BrowserWeb : public QObject {
   void endlessBoxesCanBeStopped();
   void endlessBoxesGiveWayToClosingTheWindow();
   void closingStopsABurningPage();
+  void downloadsOnlyOnTheUsersClick();
+  void downloadsShowProgressAndStop_data();
+  void downloadsShowProgressAndStop();
+  void fullDiskSaysWhyAndLeavesNothing();
 
  private:
   // Waits until the window's own load has ended and the caption shows the page's name.
@@ -533,6 +578,8 @@ void tst_BrowserWeb::downloadsAskWhereToSave() {
   } else {
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), LoadTimeout);
     QCOMPARE(testsupport::readFile(target), expected);
+    // Where it went, in its own window.
+    if (save) QTRY_COMPARE_WITH_TIMEOUT(downloadState(), u"保存しました: "_s + target, LoadTimeout);
     QCOMPARE(QDir(downloads.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"saved.txt"_s});
   }
   QCOMPARE(browser.list(), QStringList{server_.url(u"/titled"_s)});
@@ -934,6 +981,89 @@ void tst_BrowserWeb::closingStopsABurningPage() {
   // Another window on the same site shows its page.
   const BrowserDriver again = BrowserDriver::open(server_.url(u"/titled"_s));
   waitForPage(again, u"Titled page"_s);
+}
+
+void tst_BrowserWeb::downloadsOnlyOnTheUsersClick() {
+  QTemporaryDir downloads;
+  testsupport::writeFile(home_->configHome() + u"/user-dirs.dirs"_s,
+                         "XDG_DOWNLOAD_DIR=\"" + downloads.path().toUtf8() + "\"\n");
+  testsupport::DialogScript script;
+  script.answers.push_back(std::nullopt);
+  toolkit::FileChooser::setCurrent(std::make_unique<testsupport::ScriptedChooser>(script));
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/downloads"_s));
+  waitForPage(browser, u"Downloads tried"_s);
+  // The engine asked for the file; nobody asked the user where to put it.
+  QTRY_VERIFY_WITH_TIMEOUT(server_.requests.contains(u"/file"_s), LoadTimeout);
+  QVERIFY(!QTest::qWaitFor([&] { return !script.requests.isEmpty(); }, 1500));
+  // The user's click: one dialog for the thirty, offering a bare name in the downloads folder.
+  QVERIFY(QTest::qWaitForWindowExposed(browser->frame()));
+  QWidget *input = nullptr;
+  QTRY_VERIFY((input = pageInput(browser)));
+  QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
+  QTRY_COMPARE_WITH_TIMEOUT(script.requests.size(), 1, LoadTimeout);
+  QCOMPARE(script.requests.first().fileName, u"bash_aliases"_s);
+  QCOMPARE(script.requests.first().folder, downloads.path());
+  QVERIFY(!QTest::qWaitFor([&] { return script.requests.size() > 1; }, 1500));
+  QCOMPARE(filesIn(downloads.path()), QStringList{});
+}
+
+void tst_BrowserWeb::downloadsShowProgressAndStop_data() {
+  QTest::addColumn<bool>("byClosingTheWindow");
+  QTest::newRow("its Cancel button") << false;
+  QTest::newRow("its browser window closes") << true;
+}
+
+void tst_BrowserWeb::downloadsShowProgressAndStop() {
+  QFETCH(bool, byClosingTheWindow);
+  QTemporaryDir downloads;
+  testsupport::DialogScript script;
+  script.answers.push_back(downloads.filePath(u"endless.bin"_s));
+  toolkit::FileChooser::setCurrent(std::make_unique<testsupport::ScriptedChooser>(script));
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
+  waitForPage(browser, u"Titled page"_s);
+  browser.enterAddress(server_.url(u"/endless"_s));
+  QTRY_VERIFY_WITH_TIMEOUT(downloadWindow(), LoadTimeout);
+  QWidget *window = downloadWindow();
+  QCOMPARE(window->findChild<QLabel *>(u"file"_s)->text(), u"ファイル: endless.bin"_s);
+  QCOMPARE(window->findChild<QLabel *>(u"where"_s)->text(), u"保存先: "_s + downloads.path());
+  // It grows, and says so.
+  QTRY_VERIFY_WITH_TIMEOUT(downloadState().startsWith(u"受信しています: "_s) && downloadState().contains(u"MB"_s),
+                           LoadTimeout);
+  QVERIFY(!filesIn(downloads.path()).isEmpty());
+  if (byClosingTheWindow) {
+    closeByWindowManager(browser->frame());
+    QTRY_VERIFY_WITH_TIMEOUT(toolkit::Forms().isEmpty(), LoadTimeout);
+    QTRY_VERIFY(!downloadWindow());
+  } else {
+    auto *button = window->findChild<QPushButton *>(u"button"_s);
+    QCOMPARE(button->text(), u"中止"_s);
+    button->click();
+    QTRY_COMPARE_WITH_TIMEOUT(downloadState(), u"中止しました。ファイルは保存していません。"_s, LoadTimeout);
+    QCOMPARE(button->text(), u"閉じる"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!browser->brwWebBrowser->Busy(), LoadTimeout);
+  }
+  // It stops coming, and nothing partial stays.
+  QTRY_COMPARE_WITH_TIMEOUT(server_.streams, 0, LoadTimeout);
+  QTRY_COMPARE_WITH_TIMEOUT(filesIn(downloads.path()), QStringList{}, LoadTimeout);
+}
+
+void tst_BrowserWeb::fullDiskSaysWhyAndLeavesNothing() {
+  testsupport::FullDisk disk;
+  if (!disk.isThere()) QSKIP(qPrintable(disk.why()));
+  disk.fill(64 * 1024);
+  testsupport::DialogScript script;
+  script.answers.push_back(disk.path() + u"/big.bin"_s);
+  toolkit::FileChooser::setCurrent(std::make_unique<testsupport::ScriptedChooser>(script));
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
+  waitForPage(browser, u"Titled page"_s);
+  browser.enterAddress(server_.url(u"/big"_s));
+  QTRY_VERIFY2_WITH_TIMEOUT(downloadState().startsWith(u"ダウンロードできませんでした。"_s),
+                            qPrintable(downloadState() + u"; files: "_s + filesIn(disk.path()).join(u", "_s)), LoadTimeout);
+  QVERIFY2(downloadState().endsWith(u"理由: ディスクの空き容量が足りません。"_s), qPrintable(downloadState()));
+  QTRY_COMPARE_WITH_TIMEOUT(filesIn(disk.path()), QStringList{}, LoadTimeout);
+  // Its window closes with its button.
+  downloadWindow()->findChild<QPushButton *>(u"button"_s)->click();
+  QTRY_VERIFY(!downloadWindow());
 }
 
 int main(int argc, char **argv) {
