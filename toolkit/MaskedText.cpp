@@ -10,6 +10,9 @@ namespace toolkit {
 namespace {
 
 struct Guarded {
+  // Matched by address alone: the box's destroyed signal, and events, may name an object that
+  // is no longer wholly a QLineEdit, which QPointer<QLineEdit> would cast to one.
+  const QObject *object = nullptr;
   QPointer<QLineEdit> box;
   QChar mask;
 };
@@ -32,7 +35,8 @@ void passOn(QAccessibleEvent *event) {
 
 const Guarded *guardOf(const QObject *object) {
   for (const Guarded &guarded : g_guarded)
-    if (guarded.box && guarded.box == object && guarded.box->echoMode() != QLineEdit::Normal) return &guarded;
+    if (guarded.object == object && !guarded.box.isNull() && guarded.box->echoMode() != QLineEdit::Normal)
+      return &guarded;
   return nullptr;
 }
 
@@ -78,7 +82,7 @@ void onEvent(QAccessibleEvent *event) {
 }
 
 void forget(const QObject *gone) {
-  g_guarded.removeIf([gone](const Guarded &guarded) { return guarded.box.isNull() || guarded.box == gone; });
+  g_guarded.removeIf([gone](const Guarded &guarded) { return guarded.object == gone || guarded.box.isNull(); });
   if (!g_guarded.isEmpty() || !g_installed) return;
   QAccessible::installUpdateHandler(g_previous);
   g_previous = nullptr;
@@ -89,8 +93,8 @@ void forget(const QObject *gone) {
 
 void maskTextEvents(QLineEdit *box, QChar mask) {
   for (Guarded &guarded : g_guarded)
-    if (guarded.box == box) return void(guarded.mask = mask);
-  g_guarded.append({box, mask});
+    if (guarded.object == box) return void(guarded.mask = mask);
+  g_guarded.append({box, box, mask});
   // Outlives every box, so that the last one gone takes the handler with it.
   static QObject keeper;
   QObject::connect(box, &QObject::destroyed, &keeper, &forget);
