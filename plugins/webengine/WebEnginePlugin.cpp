@@ -33,7 +33,6 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <algorithm>
-#include <chrono>
 #include <iterator>
 #include <optional>
 #include <unistd.h>
@@ -387,87 +386,6 @@ scenegraph::Facts graphicsFacts() {
 
 }  // namespace
 
-// Keeps one view ready while no window shows a page, so that the next window's page does
-// not wait for a page process to start. Windows on one site share a process
-// (--process-per-site): a spare beside an open window would only start a second process,
-// slower for that window and dearer, so there is none then. The spare loads nothing (no
-// page, no script, no history entry) and is never shown: a hidden widget of no window,
-// outside the accessibility tree, until a window takes it.
-class SpareView : public QObject {
- public:
-  using QObject::QObject;
-
-  // Makes the spare, once the engine runs, unless a window shows a page or one is ready.
-  void prepare(QWebEngineProfile *profile, const QString &frameToken) {
-    wanted_ = true;
-    if (spare_ || !profile || !liveViews().empty()) return;
-    if (!holder_) holder_ = new QWidget;
-    relay_ = new Relay;
-    spare_ = new View(*relay_, profile, frameToken, holder_);
-    relay_->setParent(spare_);
-    // Asking for its history sets the page up, which starts its process on an empty document.
-    spare_->page()->history()->count();
-  }
-
-  // The spare, now inside parent and reporting to host; nullptr when none is ready.
-  View *take(toolkit::WebEngineViewHost &host, QWidget *parent) {
-    View *view = spare_.data();
-    spare_.clear();
-    if (!view) return nullptr;
-    relay_->host = &host;
-    view->setParent(parent);
-    view->widget()->setParent(parent);
-    view->widget()->show();
-    return view;
-  }
-
-  // At the end of the run: no more spares. The page of the one ready goes before the
-  // profile; its widget, never shown, stays to the process's end (a web view that never had
-  // a window crashes Qt Quick when deleted while the application goes).
-  void drop() {
-    wanted_ = false;
-    if (!spare_) return;
-    std::erase(liveViews(), spare_.data());
-    spare_->setParent(nullptr);
-    delete spare_->page();
-    spare_.clear();
-  }
-
-  // Once the last window's view is gone (and warming asked for spares), a new spare after a
-  // moment: the closed window's process ends first.
-  template <class Prepare>
-  void viewGone(Prepare prepare) {
-    if (!wanted_ || !liveViews().empty()) return;
-    QTimer::singleShot(SettleTime, this, prepare);
-  }
-
- private:
-  static constexpr std::chrono::milliseconds SettleTime{1000};
-
-  // Hands a spare's reports to the control that took it; before that there is nobody to tell.
-  struct Relay : QObject, toolkit::WebEngineViewHost {
-    void navigationCompleted(const QUrl &address) override {
-      if (host) host->navigationCompleted(address);
-    }
-    void downloadCompleted() override {
-      if (host) host->downloadCompleted();
-    }
-    toolkit::WebEngineView *newWindowRequested() override { return host ? host->newWindowRequested() : nullptr; }
-    QString downloadPathRequested(const QString &suggestedFileName) override {
-      return host ? host->downloadPathRequested(suggestedFileName) : QString();
-    }
-    void closeAgreed() override {
-      if (host) host->closeAgreed();
-    }
-    toolkit::WebEngineViewHost *host = nullptr;
-  };
-
-  QPointer<View> spare_;
-  Relay *relay_ = nullptr;  // the spare's, which it deletes
-  QPointer<QWidget> holder_;  // never shown: the spare's widget is its child, no window of its own
-  bool wanted_ = false;
-};
-
 class WebEnginePlugin : public QObject, public toolkit::WebEngine {
   Q_OBJECT
   Q_PLUGIN_METADATA(IID BRENLOW_WEBENGINE_IID)
@@ -498,12 +416,8 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     instance_ = this;
   }
 
-  // The engine first; the spare view in a turn of its own, so that neither holds the
-  // user-interface thread for the sum of both.
   void warmUp() override {
-    if (released_) return;
-    if (!profile_) startProfile();
-    QTimer::singleShot(0, this, &WebEnginePlugin::prepareSpare);
+    if (!profile_ && !released_) startProfile();
   }
 
   toolkit::WebEngineView *createView(toolkit::WebEngineViewHost &host, QWidget *parent,
@@ -513,10 +427,7 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
       return nullptr;
     }
     if (!profile_) startProfile();
-    View *view = spares_->take(host, parent);
-    if (!view) view = new View(host, profile_, frameToken_, parent);
-    connect(view, &QObject::destroyed, this, &WebEnginePlugin::onViewGone);
-    return view;
+    return new View(host, profile_, frameToken_, parent);
   }
 
  private:
@@ -536,14 +447,6 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     qAddPostRoutine(&WebEnginePlugin::release);
   }
 
-  void prepareSpare() {
-    if (!released_) spares_->prepare(profile_, frameToken_);
-  }
-
-  void onViewGone() {
-    if (!released_) spares_->viewGone([this] { prepareSpare(); });
-  }
-
   void onDownloadRequested(QWebEngineDownloadRequest *request) {
     for (View *view : liveViews())
       if (view->page() == request->page()) return view->download(request);
@@ -556,7 +459,6 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     WebEnginePlugin *self = instance_;
     if (!self) return;
     self->released_ = true;
-    self->spares_->drop();
     DownloadWindow::cancelAll();
     const std::vector<View *> views = liveViews();
     for (View *view : views) delete view;
@@ -566,7 +468,6 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
 
   static inline WebEnginePlugin *instance_ = nullptr;
   QWebEngineProfile *profile_ = nullptr;
-  SpareView *spares_ = new SpareView(this);
   QString frameToken_;
   bool released_ = false;
 };
