@@ -11,9 +11,9 @@ monitors_cleanup() {
 
 # Every monitor given, each on an output of its own, the rest switched off.
 set_monitors() {
-  local i=0 spec name size pos width=0 height=0 w h x y args=()
-  for spec in "$@"; do
-    read -r name size pos < <(echo "$spec" | sed 's/ \([0-9]*x[0-9]*\)+\([0-9]*+[0-9]*\)/ \1 \2/')
+  local i=0 monitor name size pos width=0 height=0 w h x y args=()
+  for monitor in "$@"; do
+    read -r name size pos < <(echo "$monitor" | sed 's/ \([0-9]*x[0-9]*\)+\([0-9]*+[0-9]*\)/ \1 \2/')
     IFS=x read -r w h <<<"$size"
     IFS=+ read -r x y <<<"$pos"
     ((x + w > width)) && width=$((x + w))
@@ -28,9 +28,9 @@ set_monitors() {
   for name in "${MON_NAMES[@]}"; do xrandr --delmonitor "$name" >/dev/null 2>&1 || true; done
   MON_NAMES=()
   i=0
-  for spec in "$@"; do
-    xrandr --setmonitor "${spec%% *}" auto "DUMMY$i" >/dev/null || return 1
-    MON_NAMES+=("${spec%% *}")
+  for monitor in "$@"; do
+    xrandr --setmonitor "${monitor%% *}" auto "DUMMY$i" >/dev/null || return 1
+    MON_NAMES+=("${monitor%% *}")
     i=$((i + 1))
   done
 }
@@ -39,7 +39,7 @@ set_monitors() {
 modeline() { echo "\"$1x$2\" 60 $1 $(($1 + 8)) $(($1 + 16)) $(($1 + 24)) $2 $(($2 + 1)) $(($2 + 2)) $(($2 + 3))"; }
 
 start_monitors() {
-  local wm=$1 spec size w h i=0
+  local wm=$1 monitor size w h i=0
   shift
   command -v Xorg >/dev/null && [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] || { echo "SKIP: no Xorg with the dummy driver"; exit 77; }
   [ "$(id -u)" = 0 ] || { echo "SKIP: Xorg with the dummy driver needs root here"; exit 77; }
@@ -52,11 +52,11 @@ start_monitors() {
     echo '  Identifier "dummy"'
     echo '  Driver "dummy"'
     echo '  VideoRam 256000'
-    for spec in "$@"; do echo "  Option \"Monitor-DUMMY$i\" \"monitor$i\""; i=$((i + 1)); done
+    for monitor in "$@"; do echo "  Option \"Monitor-DUMMY$i\" \"monitor$i\""; i=$((i + 1)); done
     echo 'EndSection'
     i=0
-    for spec in "$@"; do
-      size=$(echo "$spec" | cut -d' ' -f2 | cut -d+ -f1)
+    for monitor in "$@"; do
+      size=$(echo "$monitor" | cut -d' ' -f2 | cut -d+ -f1)
       IFS=x read -r w h <<<"$size"
       echo "Section \"Monitor\""
       echo "  Identifier \"monitor$i\""
