@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Ending the built program from outside: SIGTERM (a desktop logging out, `kill`) and SIGINT
 # (Ctrl+C) end it as the launcher's close box does: every window goes, an open dialog is
-# cancelled, the placement is written. At the sign-in they end it as its close box does:
+# cancelled, the placement is written; so too while the launcher idles with the web engine warm. At the sign-in they end it as its close box does:
 # nothing is written.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
@@ -43,6 +43,21 @@ wait_window "$MEMO" >/dev/null
 kill -TERM "$PROGRAM_PID"
 wait_exit 20
 [ "$EXIT_STATUS" = 0 ] || fail "SIGTERM: status $EXIT_STATUS"
+expect_placement "$placed"
+
+# SIGTERM while the launcher stands idle, the web engine warmed and no browser window open.
+start_program
+sign_in opensesame
+launcher=$(wait_window brenlowtool)
+placed=$(frame_geometry "$launcher")
+end=$((SECONDS + 30))
+until pgrep -P "$PROGRAM_PID" -f QtWebEngineProcess >/dev/null; do
+  [ $SECONDS -le $end ] || fail "the web engine did not warm up at idle"
+  sleep 0.1
+done
+kill -TERM "$PROGRAM_PID"
+wait_exit 20
+[ "$EXIT_STATUS" = 0 ] || fail "SIGTERM while idle and warm: status $EXIT_STATUS"
 expect_placement "$placed"
 
 # SIGINT while the viewer's open dialog waits for a file.
