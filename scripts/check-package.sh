@@ -135,8 +135,8 @@ NOON
   [ "$compare_shots" = 1 ] || exit $status
   # The windows that draw alike on every run look as in the README: the fonts the package
   # brings are those the screenshots show (a missing condensed face changes About). The
-  # pictures are Debian 12's; another release's font rendering may shade a glyph otherwise,
-  # so there a difference is told, not failed.
+  # pictures come from Debian 12; the font rendering of another release may shade a glyph
+  # otherwise, so there a difference is told, not failed.
   for window in about viewer; do
     differ=$(compare -metric AE "$HOME/shots/$window.png" "docs/screenshots/$window.png" \
       "$HOME/shots/$window-differences.png" 2>&1) || true

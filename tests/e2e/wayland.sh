@@ -62,8 +62,9 @@ wait_window "$LOGIN_TITLE" >/dev/null
 sign_in_by_atspi
 launcher=$(wait_window brenlowtool)
 wait_frame "$launcher" "210 140 400 333"
-xdotool windowmove --sync "$launcher" 300 200
-moved=$(frame_geometry "$launcher")
+# The frame moves there (mutter 48 may answer --sync before it has: wait for the frame).
+xdotool windowmove "$launcher" 300 200
+moved="300 200 $(frame_geometry "$launcher" | cut -d' ' -f3-4)"
 wait_frame "$launcher" "$moved"
 close_by_keyboard
 [ "$EXIT_STATUS" = 0 ] || fail "program ended with status $EXIT_STATUS"
