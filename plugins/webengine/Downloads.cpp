@@ -74,10 +74,14 @@ UserGestures::UserGestures() : QObject(qApp) { qApp->installEventFilter(this); }
 void UserGestures::grant(const QWidget *view) { last_[view].start(); }
 
 bool UserGestures::take(const QWidget *view) {
-  const auto found = last_.find(view);
-  if (found == last_.end() || !found->isValid() || found->elapsed() > GestureMilliseconds) return false;
-  found->invalidate();
+  if (!pending(view)) return false;
+  last_[view].invalidate();
   return true;
+}
+
+bool UserGestures::pending(const QWidget *view) const {
+  const auto found = last_.constFind(view);
+  return found != last_.cend() && found->isValid() && found->elapsed() <= GestureMilliseconds;
 }
 
 // A press or key in the page reaches the widget the view puts inside itself.

@@ -25,6 +25,8 @@ class UserGestures : public QObject {
   void grant(const QWidget *view);
   // Whether the user acted on the view just now; the act is used up.
   bool take(const QWidget *view);
+  // The same, the act left in place.
+  bool pending(const QWidget *view) const;
   void forget(const QWidget *view) { last_.remove(view); }
 
  protected:

@@ -213,6 +213,10 @@ class View : public toolkit::WebEngineView {
     closeAsked_ = false;
   }
 
+  // Whether the user has just acted here (or asked for the load under way), so that a
+  // download may be this page's.
+  bool expectsDownload() const { return userLoad_ || UserGestures::instance().pending(view_); }
+
   void download(QWebEngineDownloadRequest *request) {
     // Only on the user's own act: a page's script alone starts no download, and one act
     // puts up one save dialog.
@@ -447,8 +451,15 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     qAddPostRoutine(&WebEnginePlugin::release);
   }
 
+  // Only a view the user has just acted in may own a download, and the request is asked for
+  // its page only to tell such views apart: Qt 6.4 dereferences a null pointer there when the
+  // page that started the download is gone (its window closed while the download was on its way).
   void onDownloadRequested(QWebEngineDownloadRequest *request) {
+    std::vector<View *> expecting;
     for (View *view : liveViews())
+      if (view->expectsDownload() || request->isSavePageDownload()) expecting.push_back(view);
+    if (expecting.size() == 1) return expecting.front()->download(request);
+    for (View *view : expecting)
       if (view->page() == request->page()) return view->download(request);
     request->cancel();
   }
