@@ -8,6 +8,7 @@
 # rounds in one run; medians.
 # Usage: bench/browser.sh BUILD_DIR [ROUNDS]; needs DISPLAY.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/table.sh"
 build=$(cd "$1" && pwd)
 rounds=${2:-7}
 scratch=$(mktemp -d)
@@ -38,20 +39,6 @@ for _ in $(seq "$rounds"); do
   gl+=("$(launcher true 3000 QSG_RHI_BACKEND=opengl)")
 done
 
-# The median of one column of the rounds' lines.
-median() {
-  local column=$1; shift
-  printf '%s\n' "$@" | awk -v c="$column" '{ print $c }' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
-mb() { awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
-row() {  # name ours unit reference ref_unit target
-  if [ "$4" = - ]; then
-    printf '%-52s %7s %s %10s %8s %8s\n' "$1" "$2" "$3" - - "$6"
-  else
-    printf '%-52s %7s %s %7s %s %8s %8s\n' "$1" "$2" "$3" "$4" "$5" "$(ratio "$2" "$4")" "$6"
-  fi
-}
 
 ref_ms=$(median 1 "${ref[@]}")
 on_first=$(median 1 "${on[@]}") on_second=$(median 2 "${on[@]}")

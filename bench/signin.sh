@@ -4,6 +4,7 @@
 # the password check alone.
 # Usage: bench/signin.sh BUILD_DIR [ROUNDS]; needs DISPLAY (an X server without window manager is best).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/table.sh"
 build=$1
 rounds=${2:-21}
 home=$(mktemp -d)
@@ -18,17 +19,12 @@ ms_ours=$(echo "$ours" | cut -f2 | cut -d' ' -f1)
 ms_ref=$(echo "$ref" | cut -f2 | cut -d' ' -f1)
 mb_ours=$(echo "$ours" | cut -f3 | cut -d' ' -f1)
 mb_ref=$(echo "$ref" | cut -f3 | cut -d' ' -f1)
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
 
 # The shipped password, against the shipped configuration.
 gaps=()
 for _ in $(seq $(( (rounds + 1) / 2 ))); do
   gaps+=("$(XDG_CONFIG_HOME=$home QT_LOGGING_RULES=qt.webenginecontext.info=false "$build/bench_signin_gap" opensesame 2>/dev/null)")
 done
-median() {
-  local column=$1; shift
-  printf '%s\n' "$@" | awk -v c="$column" '{ print $c }' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
 gap=$(median 1 "${gaps[@]}")
 check=$(median 2 "${gaps[@]}")
 

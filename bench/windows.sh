@@ -6,6 +6,7 @@
 # medians. Installs Debian's chromium for the reference rows when it is missing.
 # Usage: bench/windows.sh BUILD_DIR [ROUNDS]; needs DISPLAY (best without a window manager).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/table.sh"
 build=$(cd "$1" && pwd)
 rounds=${2:-5}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -114,21 +115,8 @@ for round in $(seq "$rounds"); do
   end_group "$PROGRAM"
 done
 
-median() {
-  local column=$1; shift
-  printf '%s\n' "$@" | awk -v c="$column" '{ print $c }' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
 # The slowest of columns 2 to 5 (the later windows), per round; then their median.
 slowest_later() { printf '%s\n' "$@" | awk '{ m = $2; for (i = 3; i <= 5; i++) if ($i > m) m = $i; print m }'; }
-mb() { awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
-row() {  # name ours unit reference ref_unit target
-  if [ "$4" = - ]; then
-    printf '%-52s %7s %s %10s %8s %8s\n' "$1" "$2" "$3" - - "$6"
-  else
-    printf '%-52s %7s %s %7s %s %8s %8s\n' "$1" "$2" "$3" "$4" "$5" "$(ratio "$2" "$4")" "$6"
-  fi
-}
 
 chrome_second=$(median 2 "${chrome[@]}")
 echo "browser windows against Chromium --app, as seen from outside; median of $rounds rounds"
