@@ -1,11 +1,11 @@
 #include "app/Module1.h"
 
+#include "config/Config.h"
 #include "forms/frmLogin.h"
 #include "forms/frmMain.h"
-#include "texts/Config.h"
-#include "toolkit/Program.h"
-#include "toolkit/WebEngineLoader.h"
-#include "toolkit/Window.h"
+#include "toolkit/web/WebEngineLoader.h"
+#include "toolkit/window/Program.h"
+#include "toolkit/window/Window.h"
 
 #include <QApplication>
 #include <QDialog>

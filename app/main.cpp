@@ -1,8 +1,8 @@
 #include "app/Module1.h"
-#include "toolkit/BaseDirectories.h"
-#include "toolkit/Program.h"
-#include "toolkit/QuitRequests.h"
-#include "toolkit/WindowSystem.h"
+#include "toolkit/files/BaseDirectories.h"
+#include "toolkit/running/QuitRequests.h"
+#include "toolkit/window/Program.h"
+#include "toolkit/window/WindowSystem.h"
 
 #include <QApplication>
 #include <vector>

@@ -10,11 +10,11 @@
 
 #include "app/Module1.h"
 #include "bench/browser_memory.h"
+#include "config/Config.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
-#include "texts/Config.h"
-#include "toolkit/Program.h"
-#include "toolkit/Window.h"
+#include "toolkit/window/Program.h"
+#include "toolkit/window/Window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 //   picture_bench compare ROUNDS IN.jpg OUTDIR     the rows: ours, convert, ratio, peak memory
 
 #include "toolkit/Failure.h"
-#include "toolkit/Picture.h"
+#include "toolkit/picture/Picture.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

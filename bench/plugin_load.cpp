@@ -5,7 +5,7 @@
 //   bench_plugin_load ui|worker
 // Prints: ui_thread_ms worker_ms
 
-#include "toolkit/WebEngineLoader.h"
+#include "toolkit/web/WebEngineLoader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

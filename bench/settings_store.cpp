@@ -4,7 +4,7 @@
 //
 //   bench_settings_store [ROUNDS]
 
-#include "toolkit/SettingsStore.h"
+#include "toolkit/files/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,8 +7,8 @@
 // Prints: longest_gap_ms check_ms
 
 #include "app/Module1.h"
+#include "config/Config.h"
 #include "forms/frmMain.h"
-#include "texts/Config.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,13 +7,13 @@
 //
 // Prints one row per action: the medians of the longest gap and of the action's time.
 
+#include "config/Config.h"
 #include "forms/Form2.h"
 #include "forms/Form3.h"
 #include "forms/frmLogin.h"
-#include "texts/Config.h"
-#include "toolkit/CommonDialog.h"
-#include "toolkit/Controls.h"
-#include "toolkit/Program.h"
+#include "toolkit/controls/CommonDialog.h"
+#include "toolkit/controls/Controls.h"
+#include "toolkit/window/Program.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #include "forms/Form1.h"
 
-#include "toolkit/Colors.h"
-#include "toolkit/Font.h"
-#include "toolkit/Layout.h"
+#include "toolkit/controls/Colors.h"
+#include "toolkit/controls/Font.h"
+#include "toolkit/controls/Layout.h"
 
 #include <QImage>
 #include <memory>

@@ -2,8 +2,8 @@
 // The About window: product name and version, the rights notice, the edition line, the
 // maker's emblem, and one button that closes it.
 
-#include "toolkit/Controls.h"
-#include "toolkit/Window.h"
+#include "toolkit/controls/Controls.h"
+#include "toolkit/window/Window.h"
 
 class Form1 : public toolkit::Window {
   Q_OBJECT

@@ -1,7 +1,7 @@
 #include "forms/Form2.h"
 
-#include "toolkit/Colors.h"
-#include "toolkit/Layout.h"
+#include "toolkit/controls/Colors.h"
+#include "toolkit/controls/Layout.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // The memo pad: a large text box for scratch notes, two hint lines and a close button.
 // Nothing typed is kept; every opening starts with an empty box.
 
-#include "toolkit/Controls.h"
-#include "toolkit/Window.h"
+#include "toolkit/controls/Controls.h"
+#include "toolkit/window/Window.h"
 
 class Form2 : public toolkit::Window {
   Q_OBJECT

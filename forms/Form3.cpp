@@ -1,12 +1,12 @@
 #include "forms/Form3.h"
 
-#include "toolkit/Busy.h"
-#include "toolkit/Colors.h"
+#include "toolkit/controls/Colors.h"
+#include "toolkit/controls/Layout.h"
 #include "toolkit/Failure.h"
-#include "toolkit/Layout.h"
-#include "toolkit/Picture.h"
+#include "toolkit/picture/Picture.h"
+#include "toolkit/running/Busy.h"
+#include "toolkit/running/System.h"
 #include "toolkit/StepTolerant.h"
-#include "toolkit/System.h"
 
 using namespace toolkit;
 using namespace Qt::StringLiterals;

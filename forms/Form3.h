@@ -2,9 +2,9 @@
 // The picture viewer: a menu bar of three commands (exit, save as bitmap, open) over one
 // picture box that fills the client area and shows the picture unscaled from its top-left.
 
-#include "toolkit/CommonDialog.h"
-#include "toolkit/Controls.h"
-#include "toolkit/Window.h"
+#include "toolkit/controls/CommonDialog.h"
+#include "toolkit/controls/Controls.h"
+#include "toolkit/window/Window.h"
 
 namespace toolkit {
 class Failure;

@@ -1,11 +1,11 @@
 #include "forms/frmBrowser.h"
 
-#include "texts/ApplyResourceTexts.h"
-#include "texts/Config.h"
+#include "config/ApplyResourceTexts.h"
+#include "config/Config.h"
+#include "toolkit/controls/Layout.h"
 #include "toolkit/Failure.h"
-#include "toolkit/Layout.h"
+#include "toolkit/running/System.h"
 #include "toolkit/StepTolerant.h"
-#include "toolkit/System.h"
 
 #include <QImage>
 

@@ -3,10 +3,10 @@
 // most-recent-first history, and the caption shows a busy text while a load it started runs.
 // Every press of the launcher's browser button opens one; each keeps its own history.
 
-#include "toolkit/CommonControls.h"
-#include "toolkit/Controls.h"
-#include "toolkit/WebBrowser.h"
-#include "toolkit/Window.h"
+#include "toolkit/controls/CommonControls.h"
+#include "toolkit/controls/Controls.h"
+#include "toolkit/web/WebBrowser.h"
+#include "toolkit/window/Window.h"
 
 class frmBrowser : public toolkit::Window {
   Q_OBJECT

@@ -1,11 +1,11 @@
 #include "forms/frmLogin.h"
 
-#include "texts/Config.h"
-#include "texts/ApplyResourceTexts.h"
-#include "toolkit/Busy.h"
-#include "toolkit/Colors.h"
-#include "toolkit/Layout.h"
-#include "toolkit/System.h"
+#include "config/ApplyResourceTexts.h"
+#include "config/Config.h"
+#include "toolkit/controls/Colors.h"
+#include "toolkit/controls/Layout.h"
+#include "toolkit/running/Busy.h"
+#include "toolkit/running/System.h"
 
 using namespace toolkit;
 using namespace Qt::StringLiterals;

@@ -1,8 +1,8 @@
 #pragma once
 // The sign-in window: shows the logon name and asks for the password.
 
-#include "toolkit/Controls.h"
-#include "toolkit/Window.h"
+#include "toolkit/controls/Controls.h"
+#include "toolkit/window/Window.h"
 
 #include <array>
 #include <cstdint>

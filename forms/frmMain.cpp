@@ -1,18 +1,18 @@
 #include "forms/frmMain.h"
 
-#include "texts/Config.h"
-#include "texts/ApplyResourceTexts.h"
+#include "config/ApplyResourceTexts.h"
+#include "config/Config.h"
 #include "forms/Form1.h"
 #include "forms/Form2.h"
 #include "forms/Form3.h"
 #include "forms/frmBrowser.h"
-#include "toolkit/Colors.h"
+#include "toolkit/controls/Colors.h"
+#include "toolkit/controls/Layout.h"
 #include "toolkit/Failure.h"
-#include "toolkit/Layout.h"
-#include "toolkit/Program.h"
-#include "toolkit/ProgramStarter.h"
-#include "toolkit/SettingsStore.h"
-#include "toolkit/System.h"
+#include "toolkit/files/SettingsStore.h"
+#include "toolkit/running/ProgramStarter.h"
+#include "toolkit/running/System.h"
+#include "toolkit/window/Program.h"
 
 #include <QStandardPaths>
 

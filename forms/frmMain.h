@@ -2,9 +2,9 @@
 // The launcher: six commands in two rows of three and a status bar along the bottom.
 // It remembers its outer place and size per user.
 
-#include "toolkit/CommonControls.h"
-#include "toolkit/Controls.h"
-#include "toolkit/Window.h"
+#include "toolkit/controls/CommonControls.h"
+#include "toolkit/controls/Controls.h"
+#include "toolkit/window/Window.h"
 
 class frmMain : public toolkit::Window {
   Q_OBJECT

@@ -1,6 +1,6 @@
 // Fuzzes the text loader's two number readings: no crash, results in range, and the strict
 // reading never accepts what the lenient one reads differently.
-#include "texts/NumberReading.h"
+#include "config/NumberReading.h"
 
 #include <cstdint>
 #include <cstdlib>

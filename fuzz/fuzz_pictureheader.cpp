@@ -1,6 +1,6 @@
 // Fuzzes the reading of picture headers, which sees every file the viewer is pointed at.
 // Nothing may crash or hang; the device is left where it was; what it says is a picture.
-#include "toolkit/PictureHeader.h"
+#include "toolkit/picture/PictureHeader.h"
 
 #include <QBuffer>
 #include <cstdint>

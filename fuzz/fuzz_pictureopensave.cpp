@@ -3,7 +3,7 @@
 // Nothing may crash or hang; what fails, fails with a reason; a picture that opens saves,
 // and reads back at its own size.
 #include "toolkit/Failure.h"
-#include "toolkit/Picture.h"
+#include "toolkit/picture/Picture.h"
 
 #include <QCoreApplication>
 #include <QFile>

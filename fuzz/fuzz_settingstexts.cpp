@@ -1,8 +1,8 @@
 // Fuzzes the texts read at start-up: a stored placement number and the user's configuration
 // file. Nothing may crash; every number text that reads back writes out the same number.
-#include "texts/Config.h"
+#include "config/Config.h"
 #include "toolkit/Failure.h"
-#include "toolkit/SettingsStore.h"
+#include "toolkit/files/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Checks that includes between the program's folders point down only, and that no header
-includes itself round a circle. Layers, top first: app, forms, texts, toolkit. The web-view
+includes itself round a circle. Layers, top first: app, forms, config, toolkit. The web-view
 plugin and the tools stand beside the program and may use what lies below them."""
 import pathlib
 import re
 import sys
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
-rank = {"app": 3, "forms": 2, "texts": 1, "toolkit": 0}
-beside = {"plugins": {"toolkit"}, "tools": {"texts", "toolkit"}}
+rank = {"app": 3, "forms": 2, "config": 1, "toolkit": 0}
+beside = {"plugins": {"toolkit"}, "tools": {"config", "toolkit"}}
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 files = [p for folder in [*rank, *beside] for p in (root / folder).rglob("*") if p.suffix in (".h", ".cpp")]

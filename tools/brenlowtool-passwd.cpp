@@ -1,11 +1,11 @@
 // Sets the sign-in password: reads it twice without echo (once from standard input when
 // that is not a terminal) and writes its Argon2id hash into the user's configuration.
 
-#include "texts/Config.h"
-#include "toolkit/BaseDirectories.h"
+#include "config/Config.h"
 #include "toolkit/Failure.h"
-#include "toolkit/Files.h"
-#include "toolkit/IniFile.h"
+#include "toolkit/files/BaseDirectories.h"
+#include "toolkit/files/Files.h"
+#include "toolkit/files/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 #include "plugins/webengine/Downloads.h"
 #include "plugins/webengine/EngineTexts.h"
 #include "plugins/webengine/NoticePages.h"
-#include "plugins/webengine/ScriptDialogs.h"
 #include "plugins/webengine/SceneGraphChoice.h"
-#include "toolkit/WebBrowserEngine.h"
+#include "plugins/webengine/ScriptDialogs.h"
+#include "toolkit/web/WebBrowserEngine.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // Stands in for the file dialogs: answers each request from a list the test wrote, and
 // keeps every request for the test to read.
 
-#include "toolkit/CommonDialog.h"
+#include "toolkit/controls/CommonDialog.h"
 
 #include <QList>
 #include <QString>

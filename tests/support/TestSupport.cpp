@@ -1,7 +1,7 @@
 #include "tests/support/TestSupport.h"
 
-#include "toolkit/Program.h"
-#include "toolkit/Window.h"
+#include "toolkit/window/Program.h"
+#include "toolkit/window/Window.h"
 
 #include <QApplication>
 #include <QDir>

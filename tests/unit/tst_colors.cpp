@@ -1,7 +1,7 @@
 // Colours as the layouts write them: system colours follow the user's scheme, any other
 // value is red, green and blue from the lowest byte up.
 
-#include "toolkit/Colors.h"
+#include "toolkit/controls/Colors.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,8 +1,8 @@
 // The configuration files and the tool that sets the password.
 
-#include "texts/Config.h"
+#include "config/Config.h"
 #include "tests/support/TestSupport.h"
-#include "toolkit/BaseDirectories.h"
+#include "toolkit/files/BaseDirectories.h"
 
 #include <QCoreApplication>
 #include <QDir>

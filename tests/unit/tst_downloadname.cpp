@@ -1,7 +1,7 @@
 // The name a download is offered under: a bare file name whatever the page suggests, since
 // the save dialog would follow a path in it.
 
-#include "toolkit/DownloadName.h"
+#include "toolkit/web/DownloadName.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The one INI grammar of the configuration: what a hand-edited file reads as, and what
 // setting one value leaves of it; a value set reads back as set.
 
-#include "toolkit/IniFile.h"
+#include "toolkit/files/IniFile.h"
 
 #include <QTest>
 

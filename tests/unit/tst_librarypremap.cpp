@@ -2,7 +2,7 @@
 // them, nothing (and no crash) from a file that is not a whole ELF object, and loading them
 // leaves the library itself for later.
 
-#include "toolkit/LibraryPremap.h"
+#include "toolkit/web/LibraryPremap.h"
 
 #include <QFile>
 #include <QTemporaryDir>

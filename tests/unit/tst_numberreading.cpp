@@ -1,6 +1,6 @@
 // The text loader's two ways of reading a number.
 
-#include "texts/NumberReading.h"
+#include "config/NumberReading.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // What picture headers say about the memory their decoding takes.
 
 #include "tests/support/ImageFixtures.h"
-#include "toolkit/PictureHeader.h"
+#include "toolkit/picture/PictureHeader.h"
 
 #include <QBuffer>
 #include <QTest>

@@ -3,7 +3,7 @@
 // elsewhere at map time, centring), refused values.
 
 #include "toolkit/Failure.h"
-#include "toolkit/Placement.h"
+#include "toolkit/window/Placement.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Addresses as the address box and its list show them: international host names in their own
 // letters, unless a name mixes scripts so that it could pass for another.
 
-#include "toolkit/ReadableAddress.h"
+#include "toolkit/web/ReadableAddress.h"
 
 #include <QTest>
 #include <QUrl>

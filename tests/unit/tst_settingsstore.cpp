@@ -2,7 +2,7 @@
 
 #include "tests/support/TestSupport.h"
 #include "toolkit/Failure.h"
-#include "toolkit/SettingsStore.h"
+#include "toolkit/files/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

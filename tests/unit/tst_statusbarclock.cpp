@@ -1,6 +1,6 @@
 // When the status bar's clock next wakes: just after the shown time changes.
 
-#include "toolkit/CommonControls.h"
+#include "toolkit/controls/CommonControls.h"
 
 #include <QTest>
 #include <QTime>

@@ -1,6 +1,6 @@
 // Which platform the program asks Qt for, from what the session offers.
 
-#include "toolkit/WindowSystem.h"
+#include "toolkit/window/WindowSystem.h"
 
 #include <QTest>
 

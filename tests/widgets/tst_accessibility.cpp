@@ -10,8 +10,8 @@
 #include "forms/frmLogin.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
-#include "toolkit/WebBrowser.h"
-#include "toolkit/WebBrowserScripted.h"
+#include "toolkit/web/WebBrowser.h"
+#include "toolkit/web/WebBrowserScripted.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

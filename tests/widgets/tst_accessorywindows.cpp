@@ -5,11 +5,11 @@
 #include "forms/Form2.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
-#include "toolkit/Colors.h"
-#include "toolkit/Font.h"
-#include "toolkit/Program.h"
+#include "toolkit/controls/Colors.h"
+#include "toolkit/controls/Font.h"
 #include "toolkit/Twips.h"
-#include "toolkit/Window.h"
+#include "toolkit/window/Program.h"
+#include "toolkit/window/Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

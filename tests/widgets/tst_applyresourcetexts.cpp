@@ -1,14 +1,14 @@
 // The string-table text loader on a window with every kind of control.
 
-#include "texts/ApplyResourceTexts.h"
+#include "config/ApplyResourceTexts.h"
 #include "tests/support/TestSupport.h"
-#include "toolkit/CommonControls.h"
-#include "toolkit/Controls.h"
+#include "toolkit/controls/CommonControls.h"
+#include "toolkit/controls/Controls.h"
+#include "toolkit/controls/Font.h"
+#include "toolkit/controls/Layout.h"
 #include "toolkit/Failure.h"
-#include "toolkit/Font.h"
-#include "toolkit/Layout.h"
-#include "toolkit/StringTable.h"
-#include "toolkit/Window.h"
+#include "toolkit/files/StringTable.h"
+#include "toolkit/window/Window.h"
 
 #include <QApplication>
 #include <QFontDatabase>

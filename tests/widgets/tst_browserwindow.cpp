@@ -2,16 +2,16 @@
 // picks from the address list, toolbar clicks, resizing. The engine stands in for the page
 // loads: the test says when a navigation ends and what the page reports.
 
-#include "texts/Config.h"
+#include "config/Config.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
 #include "tests/support/BrowserDriver.h"
 #include "tests/support/TestSupport.h"
-#include "toolkit/Program.h"
-#include "toolkit/WebBrowser.h"
-#include "toolkit/WebBrowserScripted.h"
-#include "toolkit/WebEngineLoader.h"
-#include "toolkit/Window.h"
+#include "toolkit/web/WebBrowser.h"
+#include "toolkit/web/WebBrowserScripted.h"
+#include "toolkit/web/WebEngineLoader.h"
+#include "toolkit/window/Program.h"
+#include "toolkit/window/Window.h"
 
 #include <QApplication>
 #include <QComboBox>

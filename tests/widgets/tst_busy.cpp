@@ -1,9 +1,9 @@
 // Long work inside a handler: its result or failure comes back as if it had run in place,
 // while the windows keep painting, a busy cursor shows and requests to quit wait.
 
-#include "toolkit/Busy.h"
 #include "toolkit/Failure.h"
-#include "toolkit/QuitRequests.h"
+#include "toolkit/running/Busy.h"
+#include "toolkit/running/QuitRequests.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -5,7 +5,7 @@
 
 #include "app/Module1.h"
 #include "tests/support/TestSupport.h"
-#include "toolkit/CommonDialog.h"
+#include "toolkit/controls/CommonDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,11 +5,11 @@
 
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
-#include "toolkit/IdleWatch.h"
-#include "toolkit/Program.h"
-#include "toolkit/WebBrowser.h"
-#include "toolkit/WebBrowserScripted.h"
-#include "toolkit/WebEngineLoader.h"
+#include "toolkit/running/IdleWatch.h"
+#include "toolkit/web/WebBrowser.h"
+#include "toolkit/web/WebBrowserScripted.h"
+#include "toolkit/web/WebEngineLoader.h"
+#include "toolkit/window/Program.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,17 +2,17 @@
 // control's context menu, F10 the menu bar, the browser's toolbar buttons are reached by Tab
 // and pressed by Space; a click still leaves the focus where it was.
 
-#include "texts/Config.h"
+#include "config/Config.h"
 #include "forms/Form2.h"
 #include "forms/Form3.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmLogin.h"
 #include "tests/support/BrowserDriver.h"
 #include "tests/support/TestSupport.h"
-#include "toolkit/Controls.h"
-#include "toolkit/Program.h"
-#include "toolkit/WebBrowser.h"
-#include "toolkit/WebBrowserScripted.h"
+#include "toolkit/controls/Controls.h"
+#include "toolkit/web/WebBrowser.h"
+#include "toolkit/web/WebBrowserScripted.h"
+#include "toolkit/window/Program.h"
 
 #include <QAction>
 #include <QApplication>

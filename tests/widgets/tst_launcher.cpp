@@ -1,18 +1,18 @@
 // The launcher: its placement round trip, its shutdown walk and its six commands.
 
-#include "texts/Config.h"
 #include "app/Module1.h"
+#include "config/Config.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/Failure.h"
-#include "toolkit/Program.h"
-#include "toolkit/ProgramStarter.h"
-#include "toolkit/QuitRequests.h"
-#include "toolkit/SettingsStore.h"
-#include "toolkit/WebBrowser.h"
-#include "toolkit/WebBrowserScripted.h"
-#include "toolkit/Window.h"
+#include "toolkit/files/SettingsStore.h"
+#include "toolkit/running/ProgramStarter.h"
+#include "toolkit/running/QuitRequests.h"
+#include "toolkit/web/WebBrowser.h"
+#include "toolkit/web/WebBrowserScripted.h"
+#include "toolkit/window/Program.h"
+#include "toolkit/window/Window.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,17 +1,17 @@
 // The picture viewer, driven through its menu bar as a user would, with the file dialogs
 // answered by a scripted chooser (and once by a person's keys in Qt's real dialog).
 
-#include "texts/Config.h"
+#include "config/Config.h"
 #include "forms/Form3.h"
 #include "forms/frmMain.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ScriptedChooser.h"
 #include "tests/support/TestSupport.h"
-#include "toolkit/CommonDialog.h"
-#include "toolkit/Picture.h"
-#include "toolkit/Program.h"
-#include "toolkit/QuitRequests.h"
-#include "toolkit/Window.h"
+#include "toolkit/controls/CommonDialog.h"
+#include "toolkit/picture/Picture.h"
+#include "toolkit/running/QuitRequests.h"
+#include "toolkit/window/Program.h"
+#include "toolkit/window/Window.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The program's lifetime as the windows see it: the shared instance of a window class.
 
-#include "toolkit/Layout.h"
-#include "toolkit/Program.h"
-#include "toolkit/Window.h"
+#include "toolkit/controls/Layout.h"
+#include "toolkit/window/Program.h"
+#include "toolkit/window/Window.h"
 
 #include <QTest>
 

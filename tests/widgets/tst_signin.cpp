@@ -1,15 +1,15 @@
 // Start-up and the sign-in window, driven as a user would: typing, Enter, Esc, the close box.
 
-#include "texts/Config.h"
 #include "app/Module1.h"
+#include "config/Config.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
-#include "toolkit/Program.h"
-#include "toolkit/SettingsStore.h"
-#include "toolkit/System.h"
-#include "toolkit/WebBrowser.h"
-#include "toolkit/WebBrowserScripted.h"
-#include "toolkit/Window.h"
+#include "toolkit/files/SettingsStore.h"
+#include "toolkit/running/System.h"
+#include "toolkit/web/WebBrowser.h"
+#include "toolkit/web/WebBrowserScripted.h"
+#include "toolkit/window/Program.h"
+#include "toolkit/window/Window.h"
 
 #include <QAccessible>
 #include <QApplication>

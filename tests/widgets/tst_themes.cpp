@@ -8,8 +8,8 @@
 #include "forms/frmLogin.h"
 #include "forms/frmMain.h"
 #include "tests/support/TestSupport.h"
-#include "toolkit/Colors.h"
-#include "toolkit/Window.h"
+#include "toolkit/controls/Colors.h"
+#include "toolkit/window/Window.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,8 +2,8 @@
 // for the encoded (xn--) name, and the address box and its list show the name as typed. The
 // pages come through a proxy this test serves on 127.0.0.1, so that no name is looked up.
 
+#include "config/Config.h"
 #include "forms/frmBrowser.h"
-#include "texts/Config.h"
 #include "tests/support/BrowserDriver.h"
 #include "tests/support/TestSupport.h"
 

@@ -5,14 +5,14 @@
 // give one case's name.
 
 #include "app/Module1.h"
+#include "config/Config.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
 #include "tests/support/BrowserDriver.h"
 #include "tests/support/TestSupport.h"
-#include "texts/Config.h"
-#include "toolkit/Program.h"
-#include "toolkit/WebEngineLoader.h"
-#include "toolkit/Window.h"
+#include "toolkit/web/WebEngineLoader.h"
+#include "toolkit/window/Program.h"
+#include "toolkit/window/Window.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -3,16 +3,16 @@
 // downloads, a certificate error, and pages that fight back: endless boxes, a burning or
 // killed page process, a page that asks before it is closed.
 
-#include "texts/Config.h"
+#include "config/Config.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
 #include "tests/support/BrowserDriver.h"
 #include "tests/support/ScriptedChooser.h"
 #include "tests/support/TestSupport.h"
-#include "toolkit/CommonDialog.h"
-#include "toolkit/Program.h"
-#include "toolkit/WebBrowser.h"
-#include "toolkit/Window.h"
+#include "toolkit/controls/CommonDialog.h"
+#include "toolkit/web/WebBrowser.h"
+#include "toolkit/window/Program.h"
+#include "toolkit/window/Window.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,0 +1,78 @@
+#include "toolkit/running/IdleWatch.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace toolkit {
+
+namespace {
+
+bool isInput(const QObject *watched, const QEvent *event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::InputMethod:
+    case QEvent::DragMove:
+      return true;
+    // A window the user drags or sizes through the window manager.
+    case QEvent::Move:
+    case QEvent::Resize:
+      return watched->isWidgetType() && static_cast<const QWidget *>(watched)->isWindow();
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+IdleWatch::IdleWatch(std::chrono::milliseconds quiet, QObject *parent) : QObject(parent), quiet_(quiet) {
+  sinceInput_.start();
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &IdleWatch::check);
+  qApp->installEventFilter(this);
+}
+
+IdleWatch::~IdleWatch() {
+  if (qApp) qApp->removeEventFilter(this);
+}
+
+void IdleWatch::whenIdle(std::function<void()> idle) {
+  idle_ = std::move(idle);
+  timer_.start(0);
+}
+
+bool IdleWatch::userIsActing() {
+  return QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+         QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+bool IdleWatch::eventFilter(QObject *watched, QEvent *event) {
+  if (isInput(watched, event)) sinceInput_.start();
+  return false;
+}
+
+// Wakes once per quiet time at most: input only moves the clock, never the timer.
+void IdleWatch::check() {
+  if (!idle_) return;
+  const auto quietFor = std::chrono::milliseconds(sinceInput_.elapsed());
+  if (quietFor < quiet_) return timer_.start(quiet_ - quietFor);
+  if (userIsActing()) return timer_.start(quiet_);
+  std::function<void()> idle = std::move(idle_);
+  idle_ = nullptr;
+  idle();
+}
+
+}  // namespace toolkit
