@@ -9,8 +9,8 @@
 #include "forms/frmBrowser.h"
 #include "forms/frmLogin.h"
 #include "forms/frmMain.h"
+#include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
-#include "toolkit/web/WebBrowser.h"
 #include "toolkit/web/WebBrowserScripted.h"
 
 #include <QAbstractButton>
@@ -37,7 +37,6 @@ QString accessibleName(QObject *object) {
 class tst_Accessibility : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void initTestCase() { toolkit::WebBrowser::setEngine(&engine_); }
   void everyControlIsNamed_data();
   void everyControlIsNamed();
   void windowsTellWhatTheyAre_data();
@@ -46,6 +45,7 @@ class tst_Accessibility : public QObject {
 
  private:
   toolkit::ScriptedWebEngine engine_;
+  const testsupport::ScopedWebEngine engineInPlace_{&engine_};
 };
 
 using Factory = std::function<toolkit::Window *()>;

@@ -1,6 +1,7 @@
 // The string-table text loader on a window with every kind of control.
 
 #include "config/ApplyResourceTexts.h"
+#include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/controls/CommonControls.h"
 #include "toolkit/controls/Controls.h"
@@ -100,7 +101,8 @@ Q_DECLARE_METATYPE(Read)
 class tst_ApplyResourceTexts : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void init() { StringTable::setCurrent(StringTable(shippedEntries())); }
+  void init() { table_.emplace(StringTable(shippedEntries())); }
+  void cleanup() { table_.reset(); }
   void windowCaption_data();
   void windowCaption();
   void controlTexts_data();
@@ -110,6 +112,9 @@ class tst_ApplyResourceTexts : public QObject {
   void tableFileRefusesNumbersNoneCanReach();
   void fontEntriesChangeTheSharedFont_data();
   void fontEntriesChangeTheSharedFont();
+
+ private:
+  std::optional<testsupport::ScopedStringTable> table_;
 };
 
 void tst_ApplyResourceTexts::windowCaption_data() {
@@ -132,7 +137,7 @@ void tst_ApplyResourceTexts::windowCaption() {
   QFETCH(QString, caption);
   QHash<int, QString> entries = shippedEntries();
   for (int unreachable : {0, -1, -32768, 33000}) entries.insert(unreachable, u"unreachable"_s);
-  StringTable::setCurrent(StringTable(entries));
+  const testsupport::ScopedStringTable withEntries{StringTable(entries)};
   EveryKind window(tag);
   window.load();
   Module1::ApplyResourceTexts(window);
@@ -224,7 +229,7 @@ void tst_ApplyResourceTexts::fontEntriesChangeTheSharedFont() {
   const QString face = QFontDatabase::families().value(0);
   entries.insert(20, face);
   entries.insert(21, sizeEntry);
-  StringTable::setCurrent(StringTable(entries));
+  const testsupport::ScopedStringTable withEntries{StringTable(entries)};
   EveryKind window(u"1000"_s);
   window.load();
   if (size == 0) size = window.font()->size();

@@ -6,6 +6,7 @@
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
 #include "tests/support/BrowserDriver.h"
+#include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/web/WebBrowser.h"
 #include "toolkit/web/WebBrowserScripted.h"
@@ -100,7 +101,6 @@ Q_DECLARE_METATYPE(Step)
 class tst_BrowserWindow : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void initTestCase();
   void init();
   void cleanup();
   void layoutAsDrawn();
@@ -131,18 +131,19 @@ class tst_BrowserWindow : public QObject {
   BrowserDriver openLoaded();
 
   toolkit::ScriptedWebEngine engine_;
+  const testsupport::ScopedWebEngine engineInPlace_{&engine_};
   std::unique_ptr<testsupport::ScratchHome> home_;
+  std::optional<testsupport::ScopedConfig> config_;
 };
-
-void tst_BrowserWindow::initTestCase() { toolkit::WebBrowser::setEngine(&engine_); }
 
 void tst_BrowserWindow::init() {
   home_ = std::make_unique<testsupport::ScratchHome>();
-  texts::Config::setCurrent(texts::Config::load());
+  config_.emplace();
 }
 
 void tst_BrowserWindow::cleanup() {
   testsupport::unloadAllWindows();
+  config_.reset();
   home_.reset();
 }
 
@@ -439,7 +440,7 @@ void tst_BrowserWindow::toolbarButtonsDoWhatTheirKeysSay() {
   QFETCH(QString, config);
   QFETCH(QString, call);
   home_->writeConfig(config);
-  texts::Config::setCurrent(texts::Config::load());
+  const testsupport::ScopedConfig asWritten;
   const BrowserDriver browser = openLoaded();
   const qsizetype callsBefore = viewOf(browser).calls().size();
   browser.clickButton(button);
@@ -506,12 +507,8 @@ void tst_BrowserWindow::missingOrBrokenPluginIsReportedAndTheLauncherGoesOn() {
   QTemporaryDir dir;
   const QString file = dir.filePath(u"brenlowtool-webengine.so"_s);
   if (!content.isEmpty()) testsupport::writeFile(file, content);
-  toolkit::WebBrowser::setEngine(nullptr);
-  toolkit::WebBrowser::setPluginFile(file);
-  auto restore = qScopeGuard([this] {
-    toolkit::WebBrowser::setPluginFile({});
-    toolkit::WebBrowser::setEngine(&engine_);
-  });
+  const testsupport::ScopedWebEngine thePlugin(nullptr);
+  const testsupport::ScopedPluginFile pluginFile(file);
 
   frmMain launcher;
   launcher.show();

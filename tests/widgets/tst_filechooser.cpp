@@ -4,6 +4,7 @@
 // the caller wants it to; it leaves nothing behind in the user's configuration.
 
 #include "app/Module1.h"
+#include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/controls/CommonDialog.h"
 
@@ -38,6 +39,7 @@ class tst_FileChooser : public QObject {
  private:
   // Qt's dialog keeps its state in the user's configuration folder: a scratch one here.
   testsupport::ScratchHome home_;
+  const testsupport::ScopedFileChooser realDialogs_{nullptr};
 };
 
 void tst_FileChooser::initTestCase() {
@@ -45,7 +47,6 @@ void tst_FileChooser::initTestCase() {
   Module1::Prepare();
   // Qt's texts arrive once the event loop runs.
   QTRY_COMPARE(QCoreApplication::translate("QFileDialog", "Detail View"), u"詳細表示"_s);
-  FileChooser::setCurrent(nullptr);
 }
 
 namespace {

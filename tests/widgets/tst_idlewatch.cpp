@@ -4,9 +4,9 @@
 // and never once the program has ended.
 
 #include "forms/frmMain.h"
+#include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/running/IdleWatch.h"
-#include "toolkit/web/WebBrowser.h"
 #include "toolkit/web/WebBrowserScripted.h"
 #include "toolkit/web/WebEngineLoader.h"
 #include "toolkit/window/Program.h"
@@ -53,17 +53,20 @@ class tst_IdleWatch : public QObject {
  private:
   toolkit::ScriptedWebEngine engine_;
   std::unique_ptr<testsupport::ScratchHome> home_;
+  std::optional<testsupport::ScopedWebEngine> engineInPlace_;
+  std::optional<testsupport::ProgramRun> run_;
 };
 
 void tst_IdleWatch::init() {
   home_ = std::make_unique<testsupport::ScratchHome>();
-  toolkit::WebBrowser::setEngine(&engine_);
-  toolkit::Program::begin();
+  engineInPlace_.emplace(&engine_);
+  run_.emplace();
 }
 
 void tst_IdleWatch::cleanup() {
   testsupport::unloadAllWindows();
-  toolkit::WebBrowser::setEngine(nullptr);
+  run_.reset();
+  engineInPlace_.reset();
   home_.reset();
 }
 

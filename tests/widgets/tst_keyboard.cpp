@@ -8,9 +8,9 @@
 #include "forms/frmBrowser.h"
 #include "forms/frmLogin.h"
 #include "tests/support/BrowserDriver.h"
+#include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/controls/Controls.h"
-#include "toolkit/web/WebBrowser.h"
 #include "toolkit/web/WebBrowserScripted.h"
 #include "toolkit/window/Program.h"
 
@@ -45,7 +45,6 @@ Q_DECLARE_METATYPE(Open)
 class tst_Keyboard : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void initTestCase() { toolkit::WebBrowser::setEngine(&engine_); }
   void init() { home_ = std::make_unique<testsupport::ScratchHome>(); }
   void cleanup();
   void shiftF10OpensTheFocusedControlsMenu_data();
@@ -57,6 +56,7 @@ class tst_Keyboard : public QObject {
 
  private:
   toolkit::ScriptedWebEngine engine_;
+  const testsupport::ScopedWebEngine engineInPlace_{&engine_};
   std::unique_ptr<testsupport::ScratchHome> home_;
 };
 
@@ -171,7 +171,7 @@ void tst_Keyboard::menuBarShowsItsCurrentEntry() {
 
 void tst_Keyboard::toolbarButtonsArePressedBySpaceAndAClickLeavesTheFocus() {
   home_->writeConfig(u"[Browser]\nUserHomePage=http://127.0.0.1/home\n"_s);
-  texts::Config::setCurrent(texts::Config::load());
+  const testsupport::ScopedConfig asWritten;
   const BrowserDriver browser = BrowserDriver::open({});
   QVERIFY(QTest::qWaitForWindowActive(browser->frame()));
   toolkit::ScriptedWebView *view = engine_.views().constLast();

@@ -4,12 +4,12 @@
 #include "config/Config.h"
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
+#include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/Failure.h"
 #include "toolkit/files/SettingsStore.h"
 #include "toolkit/running/ProgramStarter.h"
 #include "toolkit/running/QuitRequests.h"
-#include "toolkit/web/WebBrowser.h"
 #include "toolkit/web/WebBrowserScripted.h"
 #include "toolkit/window/Program.h"
 #include "toolkit/window/Window.h"
@@ -78,7 +78,6 @@ class tst_Launcher : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   // Browser windows get the scripted stand-in: these tests are about the launcher.
-  void initTestCase() { toolkit::WebBrowser::setEngine(&engine_); }
   void init();
   void cleanup();
   void firstRunOpensAtTheDefaults();
@@ -117,22 +116,25 @@ class tst_Launcher : public QObject {
   QStringList closeMoved(testsupport::BoxSeen &seen);
 
   toolkit::ScriptedWebEngine engine_;
+  const testsupport::ScopedWebEngine engineInPlace_{&engine_};
+  std::optional<testsupport::ProgramRun> run_;
   std::unique_ptr<testsupport::ScratchHome> home_;
+  std::optional<testsupport::ScopedConfig> config_;
   std::unique_ptr<frmMain> launcher_;
 };
 
 void tst_Launcher::init() {
-  toolkit::Program::begin();
+  run_.emplace();
   home_ = std::make_unique<testsupport::ScratchHome>();
-  texts::Config::setCurrent(texts::Config::load());
+  config_.emplace();
   launcher_ = std::make_unique<frmMain>();
 }
 
 void tst_Launcher::cleanup() {
-  toolkit::ProgramStarter::setCurrent(nullptr);
-  toolkit::End();
+  run_.reset();
   launcher_.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  config_.reset();
   home_.reset();
 }
 
@@ -260,7 +262,7 @@ void tst_Launcher::closingUnloadsOtherWindowsFirstThenWrites() {
 void tst_Launcher::browserButtonOpensTheMakersHomePage() {
   // The toolbar's home page differs, so that the one handed over shows.
   home_->writeConfig(u"[Launcher]\nHomePage=http://127.0.0.1/maker\n[Browser]\nUserHomePage=http://127.0.0.1/user\n"_s);
-  texts::Config::setCurrent(texts::Config::load());
+  const testsupport::ScopedConfig asWritten;
   launcher_->show();
   for (int press = 1; press <= 3; ++press) button(*launcher_, "Command3")->click();
   const QList<toolkit::ScriptedWebView *> views = engine_.views();
@@ -417,9 +419,9 @@ void tst_Launcher::calculatorStartsThroughTheStarter() {
   QFETCH(bool, fails);
   QFETCH(QStringList, started);
   home_->writeConfig(u"[Launcher]\nCalculator=%1\n"_s.arg(configured));
-  texts::Config::setCurrent(texts::Config::load());
+  const testsupport::ScopedConfig asWritten;
   QList<QStringList> calls;
-  toolkit::ProgramStarter::setCurrent(std::make_unique<RecordingStarter>(calls, fails));
+  const testsupport::ScopedProgramStarter starter(std::make_unique<RecordingStarter>(calls, fails));
   launcher_->show();
   testsupport::BoxSeen seen[2];
   for (testsupport::BoxSeen &box : seen) {
@@ -451,9 +453,9 @@ void tst_Launcher::focusedButtonIsPressedByTheKeyboard() {
   QFETCH(Qt::Key, key);
   QFETCH(Qt::KeyboardModifiers, modifiers);
   home_->writeConfig(u"[Launcher]\nCalculator=my-calc\n"_s);
-  texts::Config::setCurrent(texts::Config::load());
+  const testsupport::ScopedConfig asWritten;
   QList<QStringList> calls;
-  toolkit::ProgramStarter::setCurrent(std::make_unique<RecordingStarter>(calls, false));
+  const testsupport::ScopedProgramStarter starter(std::make_unique<RecordingStarter>(calls, false));
   launcher_->show();
   QVERIFY(QTest::qWaitForWindowActive(launcher_->frame()));
   // Tab from 終　　了, the first button, to 電　　卓; the keys go through the window.

@@ -6,6 +6,7 @@
 #include "forms/frmMain.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ScriptedChooser.h"
+#include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/controls/CommonDialog.h"
 #include "toolkit/picture/Picture.h"
@@ -164,10 +165,12 @@ class tst_PictureViewer : public QObject {
   }
 
   QTranslator qtTexts_;
+  std::optional<testsupport::ProgramRun> run_;
   std::unique_ptr<testsupport::ScratchHome> home_;
   std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<Form3> viewer_;
   DialogScript script_;
+  std::optional<testsupport::ScopedFileChooser> chooser_;
+  std::unique_ptr<Form3> viewer_;
 };
 
 void tst_PictureViewer::initTestCase() {
@@ -177,23 +180,24 @@ void tst_PictureViewer::initTestCase() {
 }
 
 void tst_PictureViewer::init() {
-  toolkit::Program::begin();
+  run_.emplace();
   home_ = std::make_unique<testsupport::ScratchHome>();
   dir_ = std::make_unique<QTemporaryDir>();
   script_ = DialogScript{};
-  FileChooser::setCurrent(std::make_unique<ScriptedChooser>(script_));
+  chooser_.emplace(script_);
   viewer_ = std::make_unique<Form3>();
 }
 
 void tst_PictureViewer::cleanup() {
-  QCOMPARE(script_.unexpected, 0);
-  QVERIFY(script_.answers.empty());
-  FileChooser::setCurrent(nullptr);
-  toolkit::End();
+  run_.reset();
   viewer_.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  chooser_.reset();
   dir_.reset();
   home_.reset();
+  // Last: a failed check returns at once.
+  QCOMPARE(script_.unexpected, 0);
+  QVERIFY(script_.answers.empty());
 }
 
 void tst_PictureViewer::openThroughMenu(Form3 &viewer, const std::optional<QString> &answer) {
@@ -769,7 +773,7 @@ void tst_PictureViewer::reopenedViewerStartsFresh_data() {
 
 void tst_PictureViewer::reopenedViewerStartsFresh() {
   QFETCH(Close, close);
-  texts::Config::setCurrent(texts::Config::load());
+  const testsupport::ScopedConfig asWritten;
   frmMain launcher;
   launcher.show();
   const QString file = fixture(u"a.gif"_s, gifOf(indexedPattern(16, 16)));
@@ -807,7 +811,7 @@ void tst_PictureViewer::reopenedViewerStartsFresh() {
 }
 
 void tst_PictureViewer::realDialogOpensAndSaves() {
-  FileChooser::setCurrent(nullptr);
+  const testsupport::ScopedFileChooser realDialogs(nullptr);
   // The first dialog starts in the home folder.
   const QByteArray home = qgetenv("HOME");
   qputenv("HOME", dir_->path().toLocal8Bit());

@@ -3,10 +3,10 @@
 #include "app/Module1.h"
 #include "config/Config.h"
 #include "forms/frmMain.h"
+#include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/files/SettingsStore.h"
 #include "toolkit/running/System.h"
-#include "toolkit/web/WebBrowser.h"
 #include "toolkit/web/WebBrowserScripted.h"
 #include "toolkit/window/Program.h"
 #include "toolkit/window/Window.h"
@@ -68,7 +68,6 @@ class tst_SignIn : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   // Signing in warms the web engine: the scripted stand-in takes it, not the real one.
-  void initTestCase() { toolkit::WebBrowser::setEngine(&engine_); }
   void init();
   void cleanup();
   void refusals_data();
@@ -91,19 +90,21 @@ class tst_SignIn : public QObject {
 
  private:
   toolkit::ScriptedWebEngine engine_;
+  const testsupport::ScopedWebEngine engineInPlace_{&engine_};
   std::unique_ptr<testsupport::ScratchHome> home_;
+  std::optional<testsupport::ScopedConfig> config_;
 };
 
 void tst_SignIn::init() {
   home_ = std::make_unique<testsupport::ScratchHome>();
   home_->writeConfig(u"[SignIn]\nPasswordHash=\"%1\"\n"_s.arg(testsupport::hashOf(u"opensesame"_s)));
-  texts::Config::setCurrent(texts::Config::load());
+  config_.emplace();
 }
 
 void tst_SignIn::cleanup() {
-  toolkit::setLogonNameSource(nullptr);
   toolkit::End();
   Module1::Shutdown();
+  config_.reset();
   home_.reset();
 }
 
@@ -294,7 +295,7 @@ void tst_SignIn::userNameBoxShowsTheLogonName_data() {
 void tst_SignIn::userNameBoxShowsTheLogonName() {
   QFETCH(QString, logonName);
   QFETCH(QString, shown);
-  toolkit::setLogonNameSource([logonName] { return logonName; });
+  const testsupport::ScopedLogonName name(logonName);
   QString userName = u"not read"_s;
   runMain([&](QWidget *window) {
     userName = box(window, "txtUserName")->text();
@@ -317,7 +318,7 @@ void tst_SignIn::withoutAUsableHashNobodyGetsIn_data() {
 void tst_SignIn::withoutAUsableHashNobodyGetsIn() {
   QFETCH(QString, config);
   home_->writeConfig(config);
-  texts::Config::setCurrent(texts::Config::load());
+  const testsupport::ScopedConfig asWritten;
   testsupport::BoxSeen seen;
   tryTheShippedPassword(seen);
   QVERIFY(seen.shown);

@@ -5,6 +5,7 @@
 #include "config/Config.h"
 #include "forms/frmBrowser.h"
 #include "tests/support/BrowserDriver.h"
+#include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -68,10 +69,11 @@ class tst_BrowserAddress : public QObject {
  private Q_SLOTS:
   void init() {
     home_ = std::make_unique<testsupport::ScratchHome>();
-    texts::Config::setCurrent(texts::Config::load());
+    config_.emplace();
   }
   void cleanup() {
     testsupport::unloadAllWindows();
+    config_.reset();
     home_.reset();
   }
   void typedNameIsListedInItsLetters_data();
@@ -80,6 +82,7 @@ class tst_BrowserAddress : public QObject {
  private:
   Proxy proxy_;
   std::unique_ptr<testsupport::ScratchHome> home_;
+  std::optional<testsupport::ScopedConfig> config_;
 };
 
 void tst_BrowserAddress::typedNameIsListedInItsLetters_data() {

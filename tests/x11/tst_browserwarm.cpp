@@ -9,6 +9,7 @@
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
 #include "tests/support/BrowserDriver.h"
+#include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/web/WebEngineLoader.h"
 #include "toolkit/window/Program.h"
@@ -62,6 +63,8 @@ class tst_BrowserWarm : public QObject {
   void verifyHomePage(frmBrowser *window);
 
   std::unique_ptr<testsupport::ScratchHome> home_;
+  std::optional<testsupport::ScopedConfig> config_;
+  std::optional<testsupport::ProgramRun> run_;
 };
 
 void tst_BrowserWarm::init() {
@@ -72,13 +75,15 @@ void tst_BrowserWarm::init() {
 void tst_BrowserWarm::cleanup() {
   testsupport::unloadAllWindows();
   Module1::Shutdown();
+  run_.reset();
+  config_.reset();
   home_.reset();
 }
 
 frmMain &tst_BrowserWarm::signedIn(const QString &config) {
   if (!config.isEmpty()) home_->writeConfig(config);
-  texts::Config::setCurrent(texts::Config::load());
-  toolkit::Program::begin();
+  config_.emplace();
+  run_.emplace();
   Module1::MainFormInstance = std::make_unique<frmMain>();
   Module1::MainFormInstance->show();
   Module1::WarmUpWebEngine();

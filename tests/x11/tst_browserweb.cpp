@@ -8,6 +8,7 @@
 #include "forms/frmMain.h"
 #include "tests/support/BrowserDriver.h"
 #include "tests/support/ScriptedChooser.h"
+#include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/controls/CommonDialog.h"
 #include "toolkit/web/WebBrowser.h"
@@ -369,17 +370,18 @@ class tst_BrowserWeb : public QObject {
 
   PageServer server_;
   std::unique_ptr<testsupport::ScratchHome> home_;
+  std::optional<testsupport::ScopedConfig> config_;
 };
 
 void tst_BrowserWeb::init() {
   home_ = std::make_unique<testsupport::ScratchHome>();
-  texts::Config::setCurrent(texts::Config::load());
+  config_.emplace();
 }
 
 void tst_BrowserWeb::cleanup() {
-  toolkit::FileChooser::setCurrent(nullptr);
   testsupport::unloadAllWindows();
   server_.release();
+  config_.reset();
   home_.reset();
 }
 
@@ -558,7 +560,7 @@ void tst_BrowserWeb::downloadsAskWhereToSave() {
   // The user's answer to the save dialog.
   testsupport::DialogScript script;
   script.answers.push_back(save ? std::optional<QString>(target) : std::nullopt);
-  toolkit::FileChooser::setCurrent(std::make_unique<testsupport::ScriptedChooser>(script));
+  const testsupport::ScopedFileChooser chooser(script);
   const QList<toolkit::FileChooser::Request> &asked = script.requests;
 
   const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
@@ -989,7 +991,7 @@ void tst_BrowserWeb::downloadsOnlyOnTheUsersClick() {
                          "XDG_DOWNLOAD_DIR=\"" + downloads.path().toUtf8() + "\"\n");
   testsupport::DialogScript script;
   script.answers.push_back(std::nullopt);
-  toolkit::FileChooser::setCurrent(std::make_unique<testsupport::ScriptedChooser>(script));
+  const testsupport::ScopedFileChooser chooser(script);
   const BrowserDriver browser = BrowserDriver::open(server_.url(u"/downloads"_s));
   waitForPage(browser, u"Downloads tried"_s);
   // The engine asked for the file; nobody asked the user where to put it.
@@ -1018,7 +1020,7 @@ void tst_BrowserWeb::downloadsShowProgressAndStop() {
   QTemporaryDir downloads;
   testsupport::DialogScript script;
   script.answers.push_back(downloads.filePath(u"endless.bin"_s));
-  toolkit::FileChooser::setCurrent(std::make_unique<testsupport::ScriptedChooser>(script));
+  const testsupport::ScopedFileChooser chooser(script);
   const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
   waitForPage(browser, u"Titled page"_s);
   browser.enterAddress(server_.url(u"/endless"_s));
@@ -1053,7 +1055,7 @@ void tst_BrowserWeb::fullDiskSaysWhyAndLeavesNothing() {
   disk.fill(64 * 1024);
   testsupport::DialogScript script;
   script.answers.push_back(disk.path() + u"/big.bin"_s);
-  toolkit::FileChooser::setCurrent(std::make_unique<testsupport::ScriptedChooser>(script));
+  const testsupport::ScopedFileChooser chooser(script);
   const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
   waitForPage(browser, u"Titled page"_s);
   browser.enterAddress(server_.url(u"/big"_s));

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QSettings>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -100,7 +101,9 @@ FileChooser &FileChooser::current() {
   return *installed();
 }
 
-void FileChooser::setCurrent(std::unique_ptr<FileChooser> chooser) { installed() = std::move(chooser); }
+std::unique_ptr<FileChooser> FileChooser::setCurrent(std::unique_ptr<FileChooser> chooser) {
+  return std::exchange(installed(), std::move(chooser));
+}
 
 CommonDialog::CommonDialog(Window &window, const Row &row, QWidget *) : Control(window, row) {}
 

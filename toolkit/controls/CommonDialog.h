@@ -38,8 +38,9 @@ class FileChooser {
   virtual std::optional<QString> choose(const Request &request) = 0;
 
   static FileChooser &current();
-  // Replaces the chooser; nullptr puts the real one back.
-  static void setCurrent(std::unique_ptr<FileChooser> chooser);
+  // Replaces the chooser and gives back the one it replaced (nullptr: the real one, not made
+  // yet); nullptr puts the real one back.
+  static std::unique_ptr<FileChooser> setCurrent(std::unique_ptr<FileChooser> chooser);
 };
 
 class CommonDialog : public Control {

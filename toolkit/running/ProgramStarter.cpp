@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <utility>
 
 namespace toolkit {
 
@@ -29,8 +30,8 @@ std::unique_ptr<ProgramStarter> &slot() {
 
 ProgramStarter &ProgramStarter::current() { return *slot(); }
 
-void ProgramStarter::setCurrent(std::unique_ptr<ProgramStarter> starter) {
-  slot() = starter ? std::move(starter) : std::make_unique<DetachedStarter>();
+std::unique_ptr<ProgramStarter> ProgramStarter::setCurrent(std::unique_ptr<ProgramStarter> starter) {
+  return std::exchange(slot(), starter ? std::move(starter) : std::make_unique<DetachedStarter>());
 }
 
 void Shell(const QString &program, const QStringList &arguments) {

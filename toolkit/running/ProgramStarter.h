@@ -16,8 +16,8 @@ class ProgramStarter {
   virtual void start(const QString &program, const QStringList &arguments) = 0;
 
   static ProgramStarter &current();
-  // Replaces the starter; nullptr puts the real one back.
-  static void setCurrent(std::unique_ptr<ProgramStarter> starter);
+  // Replaces the starter and gives back the one it replaced; nullptr puts the real one back.
+  static std::unique_ptr<ProgramStarter> setCurrent(std::unique_ptr<ProgramStarter> starter);
 };
 
 // Starts a program through the current starter.

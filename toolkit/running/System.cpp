@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
+#include <utility>
 
 namespace toolkit {
 
@@ -15,7 +16,9 @@ std::function<QString()> &logonNameSource() {
 }
 }  // namespace
 
-void setLogonNameSource(std::function<QString()> source) { logonNameSource() = std::move(source); }
+std::function<QString()> setLogonNameSource(std::function<QString()> source) {
+  return std::exchange(logonNameSource(), std::move(source));
+}
 
 QString logonName() {
   if (logonNameSource()) return logonNameSource()();

@@ -15,8 +15,8 @@ bool GetUserName(QString &buffer, std::int32_t &length);
 // The logon name of the effective user from the password database; empty when none.
 QString logonName();
 // Where logonName() looks; a test puts its own in place (a user with no name, say), and
-// nullptr puts the password database back.
-void setLogonNameSource(std::function<QString()> source);
+// nullptr puts the password database back. Gives back the source it replaced.
+std::function<QString()> setLogonNameSource(std::function<QString()> source);
 
 // A blocking box with the prompt, the title, one OK button and no icon.
 void MsgBox(const QString &prompt, const QString &title);

@@ -153,8 +153,4 @@ QString WebBrowser::downloadPathRequested(const QString &suggestedFileName) {
   return FileChooser::current().choose(request).value_or(QString());
 }
 
-void WebBrowser::setEngine(WebEngine *engine) { WebEngineLoader::setReplacement(engine); }
-
-void WebBrowser::setPluginFile(const QString &path) { WebEngineLoader::setPluginFile(path); }
-
 }  // namespace toolkit

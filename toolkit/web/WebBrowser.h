@@ -40,13 +40,6 @@ class WebBrowser : public Control, private WebEngineViewHost {
   void setHomePage(const QString &address) { homePage_ = address; }
   void setSearchPage(const QString &address) { searchPage_ = address; }
 
-  // The engine new controls use. Tests put a scripted one in place; nullptr puts the
-  // plugin back.
-  static void setEngine(WebEngine *engine);
-  // Where the plugin is looked for (tests point it at a missing or broken file); empty: the
-  // usual places beside the program.
-  static void setPluginFile(const QString &path);
-
  Q_SIGNALS:
   // Once per completed navigation of the page and of each of its frames, with the address
   // reached; LocationName and LocationURL then describe the top-level page.

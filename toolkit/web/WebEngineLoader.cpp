@@ -12,6 +12,7 @@
 #include <QPluginLoader>
 #include <QPointer>
 #include <QThread>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -189,22 +190,22 @@ void WebEngineLoader::warmUpWhenIdle(std::chrono::milliseconds quiet) {
   s.watch->whenIdle(&loadWhenIdle);
 }
 
-void WebEngineLoader::setReplacement(WebEngine *engine) {
+WebEngine *WebEngineLoader::setReplacement(WebEngine *engine) {
   stopWarming();
   State &s = state();
-  s.replacement = engine;
   if (!s.plugin) s.stage = Stage::Cold;
+  return std::exchange(s.replacement, engine);
 }
 
-void WebEngineLoader::setPluginFile(const QString &path) {
+QString WebEngineLoader::setPluginFile(const QString &path) {
   stopWarming();
   State &s = state();
-  s.pluginFile = path;
   if (!s.plugin) {
     s.stage = Stage::Cold;
     s.failedFile.clear();
     s.failure.clear();
   }
+  return std::exchange(s.pluginFile, path);
 }
 
 }  // namespace toolkit

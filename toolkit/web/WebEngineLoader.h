@@ -39,11 +39,12 @@ class WebEngineLoader {
   // application object goes (else it runs among the application's last clean-ups).
   static void stopWarming();
 
-  // An engine in place of the plugin (tests); nullptr puts the plugin back.
-  static void setReplacement(WebEngine *engine);
+  // An engine in place of the plugin (tests); nullptr puts the plugin back. Gives back the
+  // one it replaced.
+  static WebEngine *setReplacement(WebEngine *engine);
   // Where the plugin is looked for; empty: beside the program, then the installed folder.
-  // Until a plugin has loaded, this starts over from Cold.
-  static void setPluginFile(const QString &path);
+  // Until a plugin has loaded, this starts over from Cold. Gives back the path it replaced.
+  static QString setPluginFile(const QString &path);
 };
 
 }  // namespace toolkit
