@@ -1,9 +1,9 @@
 #include "tests/support/Seams.h"
 
 #include "tests/support/ScriptedChooser.h"
-#include "toolkit/Program.h"
-#include "toolkit/System.h"
-#include "toolkit/WebEngineLoader.h"
+#include "toolkit/running/System.h"
+#include "toolkit/web/WebEngineLoader.h"
+#include "toolkit/window/Program.h"
 
 namespace testsupport {
 

@@ -3,10 +3,10 @@
 // long as it lives and what it replaced back when it goes, so that a test that stops early (a
 // failed QVERIFY returns) leaves the next test what it found. Nested guards restore in turn.
 
-#include "texts/Config.h"
-#include "toolkit/CommonDialog.h"
-#include "toolkit/ProgramStarter.h"
-#include "toolkit/StringTable.h"
+#include "config/Config.h"
+#include "toolkit/controls/CommonDialog.h"
+#include "toolkit/files/StringTable.h"
+#include "toolkit/running/ProgramStarter.h"
 
 #include <QString>
 #include <QtGlobal>

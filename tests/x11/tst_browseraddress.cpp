@@ -7,17 +7,14 @@
 #include "tests/support/BrowserDriver.h"
 #include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WebEngineRun.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using testsupport::BrowserDriver;
@@ -120,18 +117,6 @@ void tst_BrowserAddress::typedNameIsListedInItsLetters() {
   QCOMPARE(browser.list(), QStringList{listed});
 }
 
-int main(int argc, char **argv) {
-  // The web engine under a virtual X server: software rendering; as root Chromium runs only
-  // without its sandbox.
-  if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  qputenv("QT_QUICK_BACKEND", "software");
-  qputenv("QT_XCB_GL_INTEGRATION", "none");
-  QTemporaryDir runtime;
-  QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-  QApplication app(argc, argv);
-  tst_BrowserAddress test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char **argv) { return testsupport::execWithWebEngine<tst_BrowserAddress>(argc, argv); }
 
 #include "tst_browseraddress.moc"

@@ -10,6 +10,7 @@
 #include "tests/support/ScriptedChooser.h"
 #include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WebEngineRun.h"
 #include "toolkit/controls/CommonDialog.h"
 #include "toolkit/web/WebBrowser.h"
 #include "toolkit/window/Program.h"
@@ -1068,19 +1069,6 @@ void tst_BrowserWeb::fullDiskSaysWhyAndLeavesNothing() {
   QTRY_VERIFY(!downloadWindow());
 }
 
-int main(int argc, char **argv) {
-  // The web engine under a virtual X server: software rendering, no GPU process; as root
-  // Chromium runs only without its sandbox.
-  if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-  qputenv("QT_QUICK_BACKEND", "software");
-  qputenv("QT_XCB_GL_INTEGRATION", "none");
-  QTemporaryDir runtime;
-  QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-  QApplication app(argc, argv);
-  tst_BrowserWeb test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char **argv) { return testsupport::execWithWebEngine<tst_BrowserWeb>(argc, argv); }
 
 #include "tst_browserweb.moc"
