@@ -319,6 +319,14 @@ QWidget *pageInput(const BrowserDriver &browser) {
   return nullptr;
 }
 
+// The same once the window is shown and the view has made it; nullptr when it does not come.
+QWidget *shownPageInput(const BrowserDriver &browser) {
+  QWidget *input = nullptr;
+  const bool shown = QTest::qWaitForWindowExposed(browser->frame()) &&
+                     QTest::qWaitFor([&] { return (input = pageInput(browser)) != nullptr; });
+  return shown ? input : nullptr;
+}
+
 }  // namespace
 
 class tst_BrowserWeb : public QObject {
@@ -523,9 +531,8 @@ void tst_BrowserWeb::newWindowRequestsOpenABrowserWindowOfOurs() {
   QFETCH(QString, title);
   const BrowserDriver opener = BrowserDriver::open(server_.url(page));
   waitForPage(opener, pageTitle);
-  QVERIFY(QTest::qWaitForWindowExposed(opener->frame()));
-  QWidget *input = nullptr;
-  QTRY_VERIFY((input = pageInput(opener)));
+  QWidget *const input = shownPageInput(opener);
+  QVERIFY(input);
   QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
   QTRY_COMPARE_WITH_TIMEOUT(toolkit::Forms().size(), 2, LoadTimeout);
   auto *window = dynamic_cast<frmBrowser *>(toolkit::Forms().last());
@@ -715,9 +722,8 @@ void tst_BrowserWeb::localPageReadsNoFileThroughAWindowItOpens() {
       "};</script>");
   const BrowserDriver browser = BrowserDriver::open(QUrl::fromLocalFile(site.filePath(u"page.html"_s)).toString());
   waitForPage(browser, u"Local"_s);
-  QVERIFY(QTest::qWaitForWindowExposed(browser->frame()));
-  QWidget *input = nullptr;
-  QTRY_VERIFY((input = pageInput(browser)));
+  QWidget *const input = shownPageInput(browser);
+  QVERIFY(input);
   QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
   // The window still opens, on the file the user clicked for.
   QTRY_COMPARE_WITH_TIMEOUT(toolkit::Forms().size(), 2, LoadTimeout);
@@ -749,9 +755,8 @@ void tst_BrowserWeb::loadsThatNeverStartEndTheBusyCaption() {
   QFETCH(bool, leaveRefused);
   const BrowserDriver browser = BrowserDriver::open(server_.url(page));
   waitForPage(browser, pageTitle);
-  QVERIFY(QTest::qWaitForWindowExposed(browser->frame()));
-  QWidget *input = nullptr;
-  QTRY_VERIFY((input = pageInput(browser)));
+  QWidget *const input = shownPageInput(browser);
+  QVERIFY(input);
   // A page may ask before it is left only once the user has done something in it: a click it
   // has seen (it counts them in its title). On a busy machine a click that comes before the
   // page takes input is lost, and one right after a refused leave too.
@@ -804,9 +809,8 @@ void tst_BrowserWeb::arrivedPageIsListedThoughItsPicturesNeverCome() {
 }
 
 void tst_BrowserWeb::typeIntoPage(const BrowserDriver &browser, const QString &text) {
-  QVERIFY(QTest::qWaitForWindowExposed(browser->frame()));
-  QWidget *input = nullptr;
-  QTRY_VERIFY((input = pageInput(browser)));
+  QWidget *const input = shownPageInput(browser);
+  QVERIFY(input);
   // The form page names itself after its field. A key before the page takes input is lost:
   // type until the page has it all.
   const QString title = u"Form: "_s + text;
@@ -999,9 +1003,8 @@ void tst_BrowserWeb::downloadsOnlyOnTheUsersClick() {
   QTRY_VERIFY_WITH_TIMEOUT(server_.requests.contains(u"/file"_s), LoadTimeout);
   QVERIFY(!QTest::qWaitFor([&] { return !script.requests.isEmpty(); }, 1500));
   // The user's click: one dialog for the thirty, offering a bare name in the downloads folder.
-  QVERIFY(QTest::qWaitForWindowExposed(browser->frame()));
-  QWidget *input = nullptr;
-  QTRY_VERIFY((input = pageInput(browser)));
+  QWidget *const input = shownPageInput(browser);
+  QVERIFY(input);
   QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
   QTRY_COMPARE_WITH_TIMEOUT(script.requests.size(), 1, LoadTimeout);
   QCOMPARE(script.requests.first().fileName, u"bash_aliases"_s);
