@@ -6,6 +6,8 @@ RUN_PACKAGES=(qt6-translations-l10n qt6-image-formats-plugins fonts-ipafont-goth
 # libclang-rt-dev: the sanitizer run-time of the release's own clang (14 on Debian 12, 19 on 13).
 SANITIZE_PACKAGES=(clang libclang-rt-dev)
 TEST_PACKAGES=(xvfb xauth x11-utils x11-apps xdotool jwm python3 dbus at-spi2-core python3-pyatspi appstream desktop-file-utils dpkg-dev libgl1-mesa-dri libglx-mesa0 imagemagick)
+# clang-query, for the check that every connection names its receiver.
+TEST_PACKAGES+=(clang-tools)
 # GNOME's window manager for the end-to-end runs on X11, and as a Wayland compositor with Xwayland.
 TEST_PACKAGES+=(mutter xwayland qt6-wayland)
 # Real monitors, two of them or a small one, for the end-to-end runs on other screens.
