@@ -17,6 +17,8 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+#include "bench/x11_titles.h"
+
 namespace {
 
 struct Subject {
@@ -26,23 +28,8 @@ struct Subject {
   std::vector<long> peakKb;
 };
 
-std::string titleOf(xcb_connection_t *c, xcb_window_t w) {
-  for (const char *name : {"_NET_WM_NAME", "WM_NAME"}) {
-    auto atomReply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    if (!atomReply) continue;
-    auto prop = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, atomReply->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
-    free(atomReply);
-    if (!prop) continue;
-    std::string value(static_cast<const char *>(xcb_get_property_value(prop)),
-                      std::size_t(xcb_get_property_value_length(prop)));
-    free(prop);
-    if (!value.empty()) return value;
-  }
-  return {};
-}
-
-bool runOnce(xcb_connection_t *c, xcb_window_t root, Subject &s) {
+bool runOnce(const bench::Display &display, Subject &s) {
+  xcb_connection_t *c = display.c;
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
@@ -58,7 +45,7 @@ bool runOnce(xcb_connection_t *c, xcb_window_t root, Subject &s) {
     if (!event) break;
     if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
       auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
-      if (map->event == root && titleOf(c, map->window) == s.title) seen = true;
+      if (map->event == display.root && bench::titleOf(c, map->window, display.netName) == s.title) seen = true;
     }
     free(event);
   }
@@ -96,23 +83,16 @@ int main(int argc, char **argv) {
     if (i < argc) ++i;
     subjects.push_back(s);
   }
-  xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    std::fprintf(stderr, "firstwindow: no X server\n");
-    return 1;
-  }
-  xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-  xcb_flush(c);
+  const auto display = bench::watchDisplay("firstwindow");
+  if (!display) return 1;
   for (int r = 0; r < rounds; ++r)
     for (auto &s : subjects)
-      if (!runOnce(c, root, s)) {
+      if (!runOnce(*display, s)) {
         std::fprintf(stderr, "firstwindow: %s never showed \"%s\"\n", s.command[0].c_str(), s.title.c_str());
         return 1;
       }
   for (auto &s : subjects)
     std::printf("%s\t%.1f ms\t%ld MB\n", s.command[0].c_str(), median(s.millis), median(s.peakKb) / 1024);
-  xcb_disconnect(c);
+  xcb_disconnect(display->c);
   return 0;
 }

@@ -19,28 +19,12 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+#include "bench/x11_titles.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name) {
-  auto *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-  const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-  free(reply);
-  return a;
-}
-
-std::string titleOf(xcb_connection_t *c, xcb_window_t w, xcb_atom_t netName) {
-  for (xcb_atom_t name : {netName, xcb_atom_t(XCB_ATOM_WM_NAME)}) {
-    auto *prop = xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
-    if (!prop) continue;
-    std::string value(static_cast<const char *>(xcb_get_property_value(prop)),
-                      std::size_t(xcb_get_property_value_length(prop)));
-    free(prop);
-    if (!value.empty()) return value;
-  }
-  return {};
-}
+using bench::titleOf;
 
 struct Window {
   bool mapped = false;
@@ -56,16 +40,11 @@ int main(int argc, char **argv) {
   }
   const std::string title = argv[1];
   const auto settle = std::chrono::milliseconds(std::atoi(argv[2]));
-  xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    std::fprintf(stderr, "bench_titlewatch: no X server\n");
-    return 1;
-  }
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  const xcb_atom_t netName = atom(c, "_NET_WM_NAME");
-  const uint32_t rootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &rootMask);
-  xcb_flush(c);
+  const auto display = bench::watchDisplay("bench_titlewatch");
+  if (!display) return 1;
+  xcb_connection_t *c = display->c;
+  const xcb_window_t root = display->root;
+  const xcb_atom_t netName = display->netName;
 
   const Clock::time_point start = Clock::now();
   const pid_t child = fork();
