@@ -13,12 +13,9 @@ if [ -z "${1:-}" ]; then
   cmake --build "$build" -- --quiet
 fi
 
-xlog=$(mktemp)
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$xlog.fd" >"$xlog" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -f "$xlog" "$xlog.fd"' EXIT
-for _ in $(seq 100); do [ -s "$xlog.fd" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$xlog.fd")"
+# shellcheck source=../scripts/xserver.sh
+source scripts/xserver.sh
+start_private_x none
 
 # Re-aligns a row "name... OURS UNIT REFERENCE [UNIT] RATIO TARGET" into the table's columns.
 align() {

@@ -70,7 +70,7 @@ end_group() {
 # The browser button, Command3, at the middle of its layout rectangle.
 press() { shows xdotool mousemove --window "$LAUNCHER" 192 20 click 1; }
 
-ours=() soon=() minimal=() chrome=() memory=()
+ours=() soon=() minimal=() chrome=()
 chromium_run() {  # prints: first second third fourth fifth pss_kb private_kb
   local profile=$scratch/chromium-$1 line pid times=()
   local args=(--user-data-dir="$profile" --no-first-run --no-default-browser-check
@@ -124,8 +124,8 @@ printf '%-52s %10s %10s %8s %8s\n' "" "ours" "reference" "ratio" "target"
 row "first window, pressed 3 s after sign-in (ref: cold)" "$(median 1 "${ours[@]}")" ms "$(median 1 "${chrome[@]}")" ms "<=0.50x"
 row "first window, pressed 3 s after sign-in (ref: new)" "$(median 1 "${ours[@]}")" ms "$chrome_second" ms "<=0.50x"
 row "second window, 1 s after the first (ref: new window)" "$(median 2 "${ours[@]}")" ms "$chrome_second" ms "<=0.50x"
-row "slowest of windows 2-5, 1 s apart (ref: the same)" "$(median 1 $(slowest_later "${ours[@]}"))" ms \
-  "$(median 1 $(slowest_later "${chrome[@]}"))" ms "<=0.50x"
+row "slowest of windows 2-5, 1 s apart (ref: the same)" "$(median 1 "$(slowest_later "${ours[@]}")")" ms \
+  "$(median 1 "$(slowest_later "${chrome[@]}")")" ms "<=0.50x"
 row "first window, pressed 0.3 s after sign-in (ref: minimal)" "$(median 1 "${soon[@]}")" ms "$(median 1 "${minimal[@]}")" ms "<=0.50x"
 row "memory, five windows (PSS, all processes)" "$(mb "$(median 6 "${ours[@]}")")" MB "$(mb "$(median 6 "${chrome[@]}")")" MB "<=0.50x"
 row "memory, five windows (private, all processes)" "$(mb "$(median 7 "${ours[@]}")")" MB "$(mb "$(median 7 "${chrome[@]}")")" MB -
@@ -133,4 +133,4 @@ row "memory, launcher 3 s after sign-in, no window (PSS)" "$(mb "$(median 8 "${o
 row "memory, launcher 3 s after sign-in (private)" "$(mb "$(median 9 "${ours[@]}")")" MB - - -
 # What each window adds, from the idle launcher.
 per_window=$(printf '%s\n' "${ours[@]}" | awk '{ print ($6 - $8) / 5 }')
-row "memory, each of five windows (PSS added)" "$(mb "$(median 1 $per_window)")" MB - - -
+row "memory, each of five windows (PSS added)" "$(mb "$(median 1 "$per_window")")" MB - - -

@@ -41,6 +41,7 @@ clone_into() {  # a clean clone of HEAD: what is committed, nothing else
 
 if [ $# -eq 0 ]; then
   step "build: dpkg-buildpackage -us -uc -b in a fresh Debian $release with only the Build-Depends"
+  declare build  # set by debian_root_new
   debian_root_new build
   clone_into "$build/root/src/brenlowtool"
   debian_root_run "$build" '
@@ -54,8 +55,8 @@ if [ $# -eq 0 ]; then
   # Every compiler and linker line of the build got the hardening flags (PIE is the compiler's default).
   debian_root_run "$build" 'apt-get install -y -qq --no-install-recommends blhc >/dev/null
     blhc --all --debian src/build.log && echo "blhc: every compile and link line hardened"'
-  deb=$(ls "$out"/brenlowtool_*.deb)
-  echo "built: $(cd "$out" && ls ./*.deb | sed 's|^\./||' | tr '\n' ' ')"
+  deb=$(echo "$out"/brenlowtool_*.deb)
+  echo "built: $(cd "$out" && echo ./*.deb | sed 's|\./||g')"
 else
   deb=$(realpath "$1")
   mkdir -p "$out"
@@ -90,6 +91,7 @@ debian_root_run_as_user "$build" "
   xargs hardening-check \$skip </tmp/elf | sed 's|/tmp/unpacked||'"
 
 step "install $name with apt in a fresh Debian $release"
+declare test  # set by debian_root_new
 debian_root_new test
 cp "$deb" "$test/tmp/$name"
 clone_into "$test/home/project"
@@ -109,6 +111,7 @@ debian_root_run "$test" "
   mv /home/project /home/user/project && chown -R user:user /home/user/project"
 
 step "end-to-end tests against the installed menu entry, as a normal user on a Japanese desktop"
+# shellcheck disable=SC2016 # expanded in the root
 debian_root_run_as_user "$test" "
   compare_shots=${BRENLOW_COMPARE_SHOTS:-1} release=$release"'
   # The command of the menu entry, without the field codes a launcher would fill in.
@@ -153,6 +156,7 @@ cp -r "$test/home/user/shots" "$out/"
 echo "screenshots: $out/shots/"
 
 step "remove the package"
+# shellcheck disable=SC2016 # expanded in the root
 debian_root_run "$test" '
   apt-get purge -y -qq brenlowtool >/dev/null
   ! dpkg -s brenlowtool >/dev/null 2>&1 || { echo "still installed"; exit 1; }

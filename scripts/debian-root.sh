@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Fresh Debian root file systems, for checks that must not see what this machine has
 # installed: the base system is made once per release with debootstrap --variant=minbase from
 # the mirror this machine's apt uses (kept in $FRESH_DEBIAN_CACHE, made again after 30 days), and
@@ -12,6 +13,8 @@
 #   debian_root_remove_all                         # stops what runs inside, unmounts, deletes
 #
 # Leaves an EXIT trap to the caller: it should call debian_root_remove_all.
+# shellcheck source=wait.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 
 FRESH_DEBIAN_CACHE=${FRESH_DEBIAN_CACHE:-/var/cache/brenlowtool-fresh-debian}
 DEBIAN_ROOTS=()
@@ -120,18 +123,27 @@ debian_root_run_as_user() {  # $1 root, $2 command for bash, run as a user witho
 
 debian_root_mounts() { awk -v r="$1/" 'index($2, r) == 1 {print $2}' /proc/mounts | sort -r; }
 
+# The processes whose root is $1.
+debian_root_processes() {
+  local p
+  for p in /proc/[0-9]*; do
+    if [ "$(readlink "$p/root" 2>/dev/null)" = "$1" ]; then echo "${p#/proc/}"; fi
+  done
+}
+debian_root_empty() { [ -z "$(debian_root_processes "$1")" ]; }
+
 debian_root_remove() {
-  local root=$1 pids p tick
+  local root=$1 p
   # What a command left running (an X server, the web engine) would keep the mounts busy.
-  for tick in $(seq 20); do
-    pids=
-    for p in /proc/[0-9]*; do
-      [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && pids+=" ${p#/proc/}"
-    done
-    [ -n "$pids" ] || break
-    if [ "$tick" = 1 ]; then kill -TERM $pids; elif [ "$tick" = 20 ]; then kill -KILL $pids; fi
-    sleep 0.25
-  done 2>/dev/null
+  if ! debian_root_empty "$root"; then
+    # shellcheck disable=SC2046 # one process id a word
+    kill -TERM $(debian_root_processes "$root") 2>/dev/null || true
+    if ! wait_until 5 debian_root_empty "$root"; then
+      # shellcheck disable=SC2046
+      kill -KILL $(debian_root_processes "$root") 2>/dev/null || true
+      wait_until 2 debian_root_empty "$root" || true
+    fi
+  fi
   for p in $(debian_root_mounts "$root"); do umount "$p" 2>/dev/null || umount -l "$p"; done
   # Never remove a tree with anything still mounted in it: that would empty this machine's /dev.
   if [ -n "$(debian_root_mounts "$root")" ]; then

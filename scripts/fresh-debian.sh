@@ -25,6 +25,7 @@ git_here() { git -c safe.directory="$PWD" "$@"; }
 commit=$(git_here rev-parse HEAD) || debian_root_die "$PWD is no git checkout"
 [ -z "$(git_here status --porcelain --untracked-files=no)" ] ||
   echo "fresh-debian: uncommitted changes are not in the clone; testing $commit" >&2
+declare new_root  # set by debian_root_new
 debian_root_new new_root
 
 home=/root

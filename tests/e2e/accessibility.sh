@@ -5,6 +5,7 @@
 # labels, the picture box as a picture, the web page by its title, and the launcher's status
 # bar as one. No control reads as a frame.
 set -euo pipefail
+# shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
 names() { /usr/bin/python3 "$(dirname "$0")/lib/atspi_names.py" brenlowtool "$@" || fail "$window: screen reader misses names"; }

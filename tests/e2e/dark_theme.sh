@@ -3,6 +3,7 @@
 # drawn on the screen: the texts on the backgrounds the layouts fix (About's three lines and
 # its close button, the memo's hint) read on them, and so does the launcher's focus ring.
 set -euo pipefail
+# shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
 [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so ] ||

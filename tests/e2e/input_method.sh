@@ -11,7 +11,7 @@ if [ "$(id -u)" = 0 ]; then
   here=$(cd "$(dirname "$0")" && pwd)
   mkdir -p "$home/src/tests" "$home/src/scripts" "$home/build"
   cp -r "$here" "$home/src/tests/e2e"
-  cp "$here/../../scripts/xserver.sh" "$home/src/scripts/"
+  cp "$here/../../scripts/xserver.sh" "$here/../../scripts/wait.sh" "$home/src/scripts/"
   for file in brenlowtool brenlowtool-webengine.so config.ini home; do
     [ ! -e "$1/$file" ] || cp -r "$1/$file" "$home/build/"
   done
@@ -25,6 +25,7 @@ if [ "$(id -u)" = 0 ]; then
     status=$?
   exit "$status"
 fi
+# shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
 export HOME=${BRENLOW_IM_HOME:-$WORK} QT_IM_MODULE=fcitx
@@ -39,11 +40,11 @@ printf '%s\n' '[Groups/0]' 'Name=Default' 'Default Layout=us' 'DefaultIM=mozc' \
 PIDS+=($!)
 fcitx5 --disable=wayland,kimpanel,notificationitem >"$WORK/fcitx5.log" 2>&1 &
 PIDS+=($!)
-for _ in $(seq 200); do
+fcitx_running() {
   gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus -m org.freedesktop.DBus.NameHasOwner \
-    org.fcitx.Fcitx5 2>/dev/null | grep -q true && break
-  sleep 0.05
-done
+    org.fcitx.Fcitx5 2>/dev/null | grep -q true
+}
+wait_until 10 fcitx_running || true
 fcitx_state() { gdbus call --session -d org.fcitx.Fcitx5 -o /controller -m org.fcitx.Fcitx.Controller1.State; }
 memo_text() {
   /usr/bin/python3 - <<'PY'
@@ -67,17 +68,12 @@ press_launcher memo
 memo=$(wait_window "$MEMO")
 focus "$memo"
 # The box has the focus: the input method comes on by itself (fcitx5's own word for it).
-end=$((SECONDS + 5))
-until [ "$(fcitx_state)" = "(2,)" ]; do
-  [ $SECONDS -le $end ] || fail "the input method stayed off: $(fcitx_state) $(gdbus call --session -d org.fcitx.Fcitx5 -o /controller -m org.fcitx.Fcitx.Controller1.DebugInfo)"
-  sleep 0.05
-done
+fcitx_on() { [ "$(fcitx_state)" = "(2,)" ]; }
+wait_until 5 fcitx_on || fail "the input method stayed off: $(fcitx_state) $(gdbus call --session -d org.fcitx.Fcitx5 -o /controller -m org.fcitx.Fcitx.Controller1.DebugInfo)"
 xdotool type --delay 40 nihonn
 xdotool key Return
-end=$((SECONDS + 10))
-while [ "$(memo_text)" != "$(printf '\u306b\u307b\u3093')" ] && [ $SECONDS -le $end ]; do sleep 0.1; done
-text=$(memo_text)
-[ "$text" = "$(printf '\u306b\u307b\u3093')" ] || { sed 's/^/fcitx5: /' "$WORK/fcitx5.log" >&2; fail "the memo holds '$text'"; }
+memo_holds() { TEXT=$(memo_text); [ "$TEXT" = "$1" ]; }
+wait_until 10 memo_holds "$(printf '\u306b\u307b\u3093')" || { sed 's/^/fcitx5: /' "$WORK/fcitx5.log" >&2; fail "the memo holds '$TEXT'"; }
 xdotool key alt+F4
 wait_gone "$MEMO"
 focus "$launcher"

@@ -4,23 +4,12 @@
 # every button of the browser's toolbar in turn, the arrow keys move along it, and Space
 # presses a button there. Where the focus stands is read as a screen reader is told of it.
 set -euo pipefail
+# shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
 # Waits until the focus stands on "role:name".
 focus_on() { /usr/bin/python3 "$(dirname "$0")/lib/atspi_focus.py" brenlowtool "$1" || fail "after $2"; }
 printf '<html><head><title>Page A</title></head><body>A</body></html>\n' >"$WORK/a.html"
-popup_gone() {
-  local end=$((SECONDS + 5)) id open
-  while [ $SECONDS -le $end ]; do
-    open=
-    for id in $(xdotool search --onlyvisible --classname brenlowtool 2>/dev/null); do
-      xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && open=1
-    done
-    [ -z "$open" ] && return 0
-    sleep 0.05
-  done
-  fail "the pop-up stayed open"
-}
 
 start_program
 sign_in opensesame

@@ -6,7 +6,9 @@
 # usable piece of the title bar on a screen stands as saved. What is written back is where the
 # window then stands.
 set -euo pipefail
+# shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
+# shellcheck source=lib/monitors.sh
 source "$(dirname "$0")/lib/monitors.sh"
 WM=${E2E_WM:-jwm}
 unset E2E_WM  # the X server is this script's own
@@ -39,18 +41,14 @@ close_launcher() {
 }
 # Waits until the launcher's frame lies wholly in "X Y W H" ($1) at the size "W H" ($2, a
 # few pixels either way: at scale 2 a frame's borders of one pixel are half a logical one).
-wait_inside() {
-  local end=$((SECONDS + 5)) x y w h ax ay aw ah sw sh
+wait_inside() { wait_until 5 inside "$1" "$2" || fail "frame at '$FRAME', not a ${2/ /x} frame within $1"; }
+inside() {
+  local x y w h ax ay aw ah sw sh
+  FRAME=$(frame_geometry "$launcher")
+  read -r x y w h <<<"$FRAME"
   read -r ax ay aw ah <<<"$1"
   read -r sw sh <<<"$2"
-  while [ $SECONDS -le $end ]; do
-    read -r x y w h < <(frame_geometry "$launcher")
-    if ((x >= ax && y >= ay && x + w <= ax + aw && y + h <= ay + ah && w - sw <= 3 && sw - w <= 3 && h - sh <= 3 && sh - h <= 3)); then
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "frame at $x $y ${w}x$h, not a ${sw}x$sh frame within $ax $ay ${aw}x$ah"
+  ((x >= ax && y >= ay && x + w <= ax + aw && y + h <= ay + ah && w - sw <= 3 && sw - w <= 3 && h - sh <= 3 && sh - h <= 3))
 }
 
 # Twice the scale on the right: logical pixels there are two of the monitor's.
@@ -85,7 +83,8 @@ start_monitors "$WM" "LAPTOP 1366x768+0+0" || exit 1
 area=$(work_area LAPTOP)
 read -r _ _ aw ah <<<"$area"
 for saved in "3000 1800 500 400" "2200 100 2000 1500" "300 -350 500 400"; do
-  store $saved
+  read -ra numbers <<<"$saved"
+  store "${numbers[@]}"
   read -r _ _ w h <<<"$saved"
   open_launcher
   wait_inside "$area" "$((w < aw ? w : aw)) $((h < ah ? h : ah))"

@@ -4,6 +4,7 @@
 # refusal, a text set by assistive software) carries masks only, and the box
 # reads as masks or nothing.
 set -euo pipefail
+# shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
 LIB=$(dirname "$0")/lib
@@ -11,21 +12,13 @@ EVENTS=$WORK/events.txt
 PASSWORD_BOX=$(printf '\uff8a\uff9f\uff7d\uff9c\uff70\uff84\uff9e(P):')
 /usr/bin/python3 "$LIB/atspi_events.py" brenlowtool "$EVENTS" 2>"$WORK/listener.log" &
 PIDS+=($!)
-end=$((SECONDS + 15))
-until grep -q '^listening' "$EVENTS" 2>/dev/null; do
-  [ $SECONDS -le $end ] || fail "no AT-SPI listener: $(cat "$WORK/listener.log")"
-  sleep 0.05
-done
+wait_until 15 grep -q '^listening' "$EVENTS" 2>/dev/null || fail "no AT-SPI listener: $(cat "$WORK/listener.log")"
 
 # Waits until the listener has heard $1 text-changed events of kind $2 (insert, delete) in all.
-wait_events() {
-  local end=$((SECONDS + 10)) seen=0
-  while [ $SECONDS -le $end ]; do
-    seen=$(grep -c "^object:text-changed:$2 " "$EVENTS" || true)
-    [ "$seen" -ge "$1" ] && return 0
-    sleep 0.05
-  done
-  fail "heard $seen text-changed:$2 events, waited for $1: $(cat "$EVENTS")"
+wait_events() { wait_until 10 heard "$1" "$2" || fail "heard $SEEN text-changed:$2 events, waited for $1: $(cat "$EVENTS")"; }
+heard() {
+  SEEN=$(grep -c "^object:text-changed:$2 " "$EVENTS" || true)
+  [ "$SEEN" -ge "$1" ]
 }
 
 start_program

@@ -4,6 +4,7 @@
 # cancelled, the placement is written; so too while the launcher idles with the web engine warm. At the sign-in they end it as its close box does:
 # nothing is written.
 set -euo pipefail
+# shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
 # Started in the background of a script, a program has SIGINT ignored from the start (and
@@ -34,7 +35,7 @@ sign_in opensesame
 launcher=$(wait_window brenlowtool)
 xdotool windowmove --sync "$launcher" 210 140
 xdotool windowsize --sync "$launcher" 420 300
-wait_frame "$launcher" "210 140 $(frame_geometry "$launcher" | cut -d' ' -f3-4)"
+wait_moved "$launcher" "210 140"
 placed=$(frame_geometry "$launcher")
 press_launcher browser
 wait_window "$BROWSER_HOME" 60 >/dev/null
@@ -50,11 +51,7 @@ start_program
 sign_in opensesame
 launcher=$(wait_window brenlowtool)
 placed=$(frame_geometry "$launcher")
-end=$((SECONDS + 30))
-until pgrep -P "$PROGRAM_PID" -f QtWebEngineProcess >/dev/null; do
-  [ $SECONDS -le $end ] || fail "the web engine did not warm up at idle"
-  sleep 0.1
-done
+wait_until 30 pgrep -P "$PROGRAM_PID" -f QtWebEngineProcess >/dev/null || fail "the web engine did not warm up at idle"
 kill -TERM "$PROGRAM_PID"
 wait_exit 20
 [ "$EXIT_STATUS" = 0 ] || fail "SIGTERM while idle and warm: status $EXIT_STATUS"
@@ -65,7 +62,7 @@ start_program
 sign_in opensesame
 launcher=$(wait_window brenlowtool)
 xdotool windowmove --sync "$launcher" 300 200
-wait_frame "$launcher" "300 200 $(frame_geometry "$launcher" | cut -d' ' -f3-4)"
+wait_moved "$launcher" "300 200"
 placed=$(frame_geometry "$launcher")
 press_launcher picture
 viewer=$(wait_window "$VIEWER")

@@ -5,25 +5,19 @@
 # Last, a placement stored partly off the screen is applied unchanged, and what is written
 # back is where the window stands.
 set -euo pipefail
+# shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
-twips() { local v; for v in "$@"; do printf '%s ' $((v * 15)); done | sed 's/ $//'; }
+# The numbers in $1, in twips.
+twips() { local v; for v in $1; do printf '%s ' $((v * 15)); done | sed 's/ $//'; }
 
 start_program
 login=$(wait_window "$LOGIN_TITLE")
 wait_centred "$login"
 shot "$login" signin
-focus "$login"
-xdotool type --delay 5 'OpenSesame'
-xdotool key Return
-box=$(wait_window "$REFUSAL_TITLE")
-shot "$box" signin-refused
-xdotool key Return
-wait_gone "$REFUSAL_TITLE"
-focus "$login"
+refused_sign_in OpenSesame signin-refused
 # The refused text is selected: typing replaces it.
-xdotool type --delay 5 'opensesame'
-xdotool key Return
+sign_in opensesame
 launcher=$(wait_window brenlowtool)
 wait_gone "$LOGIN_TITLE"
 shot "$launcher" launcher
@@ -37,7 +31,7 @@ xdotool key alt+F4
 wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "program ended with status $EXIT_STATUS after the close box"
 # The outer frame, in twips.
-[ "$(stored_placement)" = "$(twips $placed)" ] || fail "stored $(stored_placement), frame was $placed"
+[ "$(stored_placement)" = "$(twips "$placed")" ] || fail "stored $(stored_placement), frame was $placed"
 before=$(cat "$STORE")
 
 start_program
@@ -70,5 +64,5 @@ focus "$launcher"
 xdotool key alt+F4
 wait_exit
 read -r x y _ < <(echo "$offscreen")
-[ "$(stored_placement)" = "$(twips "$x" "$y") 6000 5000" ] || fail "stored $(stored_placement), frame was $offscreen"
+[ "$(stored_placement)" = "$(twips "$x $y") 6000 5000" ] || fail "stored $(stored_placement), frame was $offscreen"
 echo "signin_placement ($(wm_name)): passed (frame $placed; off the screen $offscreen)"

@@ -5,19 +5,14 @@
 # take a window kept out of one out of Alt+Tab too: there they stay in Alt+Tab, and Alt+Tab
 # from another program brings each back.
 set -euo pipefail
+# shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
 skips() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
 active() { xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'; }
 # Whether window $1 becomes the active one within $2 seconds.
-becomes_active() {
-  local end=$((SECONDS + $2))
-  while [ $SECONDS -le $end ]; do
-    [ $(($(active))) = "$1" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
+becomes_active() { wait_until "$2" is_active "$1"; }
+is_active() { [ $(($(active))) = "$1" ]; }
 # Waits until window $1 is the active one; fails after a few seconds.
 wait_active() { becomes_active "$1" 5 || fail "$2: window $1 not active, $(active) is"; }
 # Leaves window $1 for another program, then comes back to it with Alt+Tab (under mutter;
@@ -28,8 +23,8 @@ back_by_keyboard() {
   wait_active "$other" "the other program"
   # mutter 48 can drop a key pressed just after a window was activated: Alt+Tab is pressed
   # again while nothing has switched (a switch that came would have shown within seconds).
-  local tries
-  for tries in 1 2 3; do
+  local _
+  for _ in 1 2 3; do
     xdotool key alt+Tab
     becomes_active "$1" 3 && return 0
   done

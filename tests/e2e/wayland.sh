@@ -22,6 +22,7 @@ if [ -z "${BRENLOW_TEST_LOG:-}" ]; then
   exit "$status"
 fi
 exec >"$BRENLOW_TEST_LOG" 2>&1
+# shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
 # The program gets a runtime folder of its own: name the compositor's socket by its path.
 export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY
@@ -42,14 +43,10 @@ sign_in_by_atspi() {
 # Alt+F4 to the focused window through the compositor, as the close box. A new keyboard may
 # lose its first keys, so it is pressed again while the program runs.
 close_by_keyboard() {
-  local tries end
-  for tries in 1 2 3; do
+  local _
+  for _ in 1 2 3; do
     echo alt+F4 >&5
-    end=$((SECONDS + 5))
-    while [ $SECONDS -le $end ]; do
-      kill -0 "$PROGRAM_PID" 2>/dev/null || { wait_exit; return 0; }
-      sleep 0.05
-    done
+    wait_until 5 none_running "$PROGRAM_PID" && { wait_exit; return 0; }
   done
   fail "Alt+F4 did not close the launcher"
 }
@@ -80,18 +77,15 @@ sign_in_by_atspi
 # arrow is pressed until the window grows): the size is known there, and is written.
 size() { /usr/bin/python3 "$LIB/atspi_act.py" brenlowtool size brenlowtool; }
 narrow=$(size)
+wider() { [ "$(size)" != "$narrow" ] || { echo Right >&5; return 1; }; }
 echo alt+F8 >&5
-end=$((SECONDS + 10))
-while [ "$(size)" = "$narrow" ]; do
-  [ $SECONDS -le $end ] || fail "the compositor did not resize the launcher"
-  echo Right >&5
-  sleep 0.2
-done
+wait_until 10 wider || fail "the compositor did not resize the launcher"
 echo Return >&5
 wide=$(size)
 close_by_keyboard
 [ "$EXIT_STATUS" = 0 ] || fail "program ended with status $EXIT_STATUS on Wayland"
 read -r left top width height < <(stored_placement)
 [ "$left $top $height" = "-1500 12000 5000" ] || fail "stored $(stored_placement) on Wayland"
-[ $((width % 15)) = 0 ] && [ "$width" -gt 6000 ] || fail "the wider launcher stored $(stored_placement) on Wayland"
+[ $((width % 15)) = 0 ] || fail "the launcher stored $(stored_placement) on Wayland, no whole number of pixels"
+[ "$width" -gt 6000 ] || fail "the wider launcher stored $(stored_placement) on Wayland"
 echo "wayland: passed (on X through Xwayland: $moved; on Wayland ${narrow/ /x} to ${wide/ /x}, stored $width wide)"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The whole program from outside, by keyboard and mouse: sign-in, each of the six launcher
+# The whole program from outside, by keyboard and by its buttons' names: sign-in, each of the six launcher
 # buttons, a browser session against pages served on 127.0.0.1, the viewer opening a JPEG
 # and saving it as a bitmap through the real file dialog, the memo and About windows, and
 # closing the launcher with browser windows open. A screenshot of every window is kept.
 set -euo pipefail
+# shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
 e2e_setup "$1"
 
@@ -17,14 +18,8 @@ for page in a b; do
 done
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$WORK/site" >"$WORK/server.log" 2>&1 &
 PIDS+=($!)
-port=
-for _ in $(seq 200); do
-  port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$WORK/server.log" | head -n1)
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || fail "page server did not start"
-SITE=http://127.0.0.1:$port
+wait_until 10 grep -q 'port [0-9]' "$WORK/server.log" || fail "page server did not start"
+SITE=http://127.0.0.1:$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$WORK/server.log" | head -n1)
 
 # A calculator that only says it was started, with its arguments.
 cat >"$WORK/fake-calc" <<CALC
@@ -59,21 +54,13 @@ menu_entry() {  # the viewer's menu bar: 0 exit, 1 save as, 2 open
 }
 
 start_program
-login=$(wait_window "$LOGIN_TITLE")
-focus "$login"
-xdotool type --delay 5 'wrong'
-xdotool key Return
-wait_window "$REFUSAL_TITLE" >/dev/null
-xdotool key Return
-wait_gone "$REFUSAL_TITLE"
-focus "$login"
-xdotool type --delay 5 'opensesame'
-xdotool key Return
+refused_sign_in wrong
+sign_in opensesame
 launcher=$(wait_window brenlowtool)
 
 # Calculator: started with its arguments, the launcher stays.
 press_launcher calculator
-for _ in $(seq 100); do [ -s "$WORK/calc-started" ] && break; sleep 0.05; done
+wait_until 5 test -s "$WORK/calc-started" || true
 [ "$(cat "$WORK/calc-started" 2>/dev/null)" = "$(printf -- '--mode\ntwo words')" ] || fail "calculator not started as configured"
 
 # Browser: the shipped home page, typed addresses, a pick from the list, Back, Stop.
@@ -92,9 +79,9 @@ wait_popup
 xdotool key Down Return
 wait_window "Page A" 30 >/dev/null
 shot_drawn "$browser" browser-page
-click "$browser" 17 16  # Back
+press "$(printf '\u623b\u308b')"  # Back
 wait_window "Page B" 30 >/dev/null
-click "$browser" 79 16  # Stop: the caption shows the page's name
+press "$(printf '\u4e2d\u6b62')"  # Stop: the caption shows the page's name
 wait_window "Page B" 5 >/dev/null
 address "$browser" "$SITE/news.html"
 wait_window "$NEWS_TITLE" 30 >/dev/null
@@ -119,7 +106,7 @@ save=$(wait_window "$(printf '\u540d\u524d\u3092\u4ed8\u3051\u3066\u4fdd\u5b58')
 focus "$save"
 xdotool type --delay 40 saved
 xdotool key Return
-for _ in $(seq 100); do [ -s "$HOME/saved.bmp" ] && break; sleep 0.05; done
+wait_until 5 test -s "$HOME/saved.bmp" || true
 [ "$(head -c2 "$HOME/saved.bmp" 2>/dev/null)" = BM ] || fail "no bitmap written"
 menu_entry "$viewer" 0
 wait_gone " $HOME/photo.jpg"

@@ -32,6 +32,7 @@ ensure() {  # PATH, packages...: prints the status, output in $work/out
   local path=$1
   shift
   local rc=0
+  # shellcheck disable=SC2016 # expanded by that shell
   "${as_user[@]}" env -i PATH="$path" /bin/bash -c 'set -eu; source "$0/packages.sh"; ensure_packages "$@"' \
     "$work" "$@" >"$work/out" 2>&1 || rc=$?
   echo "$rc"

@@ -1,18 +1,21 @@
+# shellcheck shell=bash
 # Shared by the end-to-end scripts: a private configuration, starting the built program,
 # and waiting for windows by title (never by fixed sleeps). With E2E_WM set (jwm, mutter,
 # openbox) a script starts its own X server with that window manager; otherwise it uses
 # the DISPLAY it is given. Each script runs on a session bus of its own with the
-# accessibility bus on it, through which the launcher's buttons are pressed.
+# accessibility bus on it, through which buttons are pressed by their names.
 
 if [ -z "${BRENLOW_ATSPI_BUS:-}" ]; then
   BRENLOW_ATSPI_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../../../scripts/xserver.sh
+source "$E2E_LIB/../../../scripts/xserver.sh"
 
+# shellcheck disable=SC2034 # the names are for the scripts that source this
 e2e_setup() {
   BUILD=$1
   if [ -n "${E2E_WM:-}" ]; then
-    source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/xserver.sh"
     start_private_x "$E2E_WM" || exit 1
   fi
   WORK=$(mktemp -d)
@@ -39,15 +42,18 @@ e2e_setup() {
 # Whatever failed: what the script started ends (killed if it will not), the servers stop,
 # and only then the scratch folder goes (a process still writing there would keep it).
 e2e_cleanup() {
-  local pid end
+  local pid
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  end=$((SECONDS + 5))
-  for pid in "${PIDS[@]}"; do
-    while kill -0 "$pid" 2>/dev/null && [ $SECONDS -le $end ]; do sleep 0.05; done
-    kill -KILL "$pid" 2>/dev/null || true
-  done
+  wait_until 5 none_running "${PIDS[@]}" || true
+  for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
   [ -z "${E2E_WM:-}" ] || stop_private_x
   rm -rf "$WORK" || true
+}
+
+# Whether none of the processes $@ runs.
+none_running() {
+  local pid
+  for pid in "$@"; do ! kill -0 "$pid" 2>/dev/null || return 1; done
 }
 
 fail() {
@@ -86,38 +92,27 @@ other_windows() {
   return 0
 }
 wait_for_window() {
-  local search=$1 title=$2 limit=${3:-10} id end=$((SECONDS + ${3:-10}))
-  while [ $SECONDS -le $end ]; do
-    id=$("$search" "$title" | head -n1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.05
-  done
-  fail "no window titled '$title' within ${limit}s"
+  local limit=${3:-10}
+  wait_until "$limit" found "$1" "$2" || fail "no window titled '$2' within ${limit}s"
+  echo "$FOUND"
+}
+# Whether the search $1 finds a window titled $2; sets FOUND to the first.
+found() {
+  FOUND=$("$1" "$2" | head -n1)
+  [ -n "$FOUND" ]
 }
 
 # Waits until no visible window of the program has title $1.
-wait_gone() {
-  local end=$((SECONDS + ${2:-10}))
-  while [ $SECONDS -le $end ]; do
-    [ -z "$(program_windows "$1")" ] && return 0
-    sleep 0.05
-  done
-  fail "window '$1' still there"
-}
+wait_gone() { wait_until "${2:-10}" no_window "$1" || fail "window '$1' still there"; }
+no_window() { [ -z "$(program_windows "$1")" ]; }
 
 # Waits for the program to exit and sets EXIT_STATUS. Not to be called in $(...): only
 # this shell can collect its child's status.
 wait_exit() {
-  local end=$((SECONDS + ${1:-10}))
-  while [ $SECONDS -le $end ]; do
-    if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
-      EXIT_STATUS=0
-      wait "$PROGRAM_PID" || EXIT_STATUS=$?
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "program still running"
+  wait_until "${1:-10}" none_running "$PROGRAM_PID" || fail "program still running"
+  EXIT_STATUS=0
+  # shellcheck disable=SC2034 # for the script that waited
+  wait "$PROGRAM_PID" || EXIT_STATUS=$?
 }
 
 # Brings window $1 to the front with the keyboard focus. An activation asked for while the
@@ -126,13 +121,14 @@ wait_exit() {
 focus() {
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
   xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
-  local end=$((SECONDS + 5)) top
-  while [ $SECONDS -le $end ]; do
-    top=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | awk '{print $NF}')
-    # No stacking list (no window manager): nothing to wait for.
-    [ -z "$top" ] || [ "$((top))" = "$1" ] && return 0
-    sleep 0.05
-  done
+  wait_until 5 on_top "$1" || true
+}
+# Whether window $1 stands on top of the window manager's stacking (or there is none, without
+# a window manager).
+on_top() {
+  local top
+  top=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | awk '{print $NF}')
+  [ -z "$top" ] || [ "$((top))" = "$1" ]
 }
 
 shot() { xwd -id "$1" -silent | /usr/bin/convert xwd:- "png:$SHOTS/$2.png"; }
@@ -141,16 +137,16 @@ shot() { xwd -id "$1" -silent | /usr/bin/convert xwd:- "png:$SHOTS/$2.png"; }
 # a few colours in it (a web page paints some time after its title arrives; a file dialog fills
 # its list from a thread). Falls back to the last capture after ten seconds.
 shot_drawn() {
-  local end=$((SECONDS + 10)) now previous= colours
-  while :; do
-    now=$(xwd -id "$1" -silent | /usr/bin/convert xwd:- png:- | base64 -w0)
-    colours=$(base64 -d <<<"$now" | /usr/bin/convert png:- -format %k info:)
-    [ "$now" = "$previous" ] && [ "$colours" -gt 16 ] && break
-    [ $SECONDS -gt $end ] && break
-    previous=$now
-    sleep 0.2
-  done
-  base64 -d <<<"$now" >"$SHOTS/$2.png"
+  CAPTURE=
+  wait_until 10 drawn "$1" || true
+  base64 -d <<<"$CAPTURE" >"$SHOTS/$2.png"
+}
+# Whether window $1 looks as at the last call (CAPTURE, which it sets anew) with more than a
+# few colours.
+drawn() {
+  local previous=$CAPTURE
+  CAPTURE=$(xwd -id "$1" -silent | /usr/bin/convert xwd:- png:- | base64 -w0)
+  [ "$CAPTURE" = "$previous" ] && [ "$(base64 -d <<<"$CAPTURE" | /usr/bin/convert png:- -format %k info:)" -gt 16 ]
 }
 
 sign_in() {
@@ -159,6 +155,16 @@ sign_in() {
   focus "$id"
   xdotool type --delay 5 "$1"
   xdotool key Return
+}
+# A wrong password $1 at the sign-in: the refusal is shown (and kept as the screenshot $2, when
+# named), Return closes it, and the sign-in window stands as before.
+refused_sign_in() {
+  local box
+  sign_in "$1"
+  box=$(wait_window "$REFUSAL_TITLE")
+  [ -z "${2:-}" ] || shot "$box" "$2"
+  xdotool key Return
+  wait_gone "$REFUSAL_TITLE"
 }
 
 # "X Y W H" of the window manager's frame around window $1, as it tells it: some draw
@@ -172,14 +178,21 @@ frame_geometry() {
 }
 
 # Waits until the frame of window $1 stands at "X Y W H" ($2); fails after a few seconds.
-wait_frame() {
-  local end=$((SECONDS + 5)) now=
-  while [ $SECONDS -le $end ]; do
-    now=$(frame_geometry "$1")
-    [ "$now" = "$2" ] && return 0
-    sleep 0.05
-  done
-  fail "frame at '$now', expected '$2'"
+wait_frame() { wait_until 5 frame_at "$1" "$2" || fail "frame at '$FRAME', expected '$2'"; }
+# Whether the frame of window $1 stands at $2; sets FRAME to where it stands.
+frame_at() {
+  FRAME=$(frame_geometry "$1")
+  [ "$FRAME" = "$2" ]
+}
+
+# Waits until window $1, moved to "X Y" ($2), stands there: its frame, as most window managers
+# take the place asked for, or its client area, as openbox does.
+wait_moved() { wait_until 5 stands_at "$1" "$2" || fail "window $1 not moved to $2: frame at $(frame_geometry "$1")"; }
+stands_at() {
+  local x y
+  read -r x y _ < <(frame_geometry "$1")
+  [ "$x $y" = "$2" ] || [ "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    END {print x, y}')" = "$2" ]
 }
 
 # The running window manager's name as it gives it ("JWM", "Mutter", "Openbox").
@@ -191,25 +204,22 @@ wm_name() {
 
 # Waits until window $1's frame stands centred in the work area (half a pixel either way).
 wait_centred() {
-  local end=$((SECONDS + 5)) x y w h ax ay aw ah
-  read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
-  while [ $SECONDS -le $end ]; do
-    read -r x y w h < <(frame_geometry "$1")
-    [ $(((2 * x + w - 2 * ax - aw) / 2)) = 0 ] && [ $(((2 * y + h - 2 * ay - ah) / 2)) = 0 ] && return 0
-    sleep 0.05
-  done
-  fail "frame at $x $y ${w}x$h, not centred in the work area $ax $ay ${aw}x$ah"
+  local area
+  area=$(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+  wait_until 5 centred "$1" "$area" || fail "frame at '$FRAME', not centred in the work area $area"
+}
+# Whether window $1's frame (FRAME, which it sets) stands centred in the area "X Y W H" ($2).
+centred() {
+  local x y w h ax ay aw ah
+  FRAME=$(frame_geometry "$1")
+  read -r x y w h <<<"$FRAME"
+  read -r ax ay aw ah _ <<<"$2"
+  [ $(((2 * x + w - 2 * ax - aw) / 2)) = 0 ] && [ $(((2 * y + h - 2 * ay - ah) / 2)) = 0 ]
 }
 
 # Waits until window $1's _NET_WM_STATE, as the window manager keeps it, holds $2.
-wait_state() {
-  local end=$((SECONDS + 5))
-  while [ $SECONDS -le $end ]; do
-    xprop -id "$1" _NET_WM_STATE | grep -q "$2" && return 0
-    sleep 0.05
-  done
-  fail "window $1 never got $2: $(xprop -id "$1" _NET_WM_STATE)"
-}
+wait_state() { wait_until 5 in_state "$1" "$2" || fail "window $1 never got $2: $(xprop -id "$1" _NET_WM_STATE)"; }
+in_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
 
 # Prints the stored placement as "MainLeft MainTop MainWidth MainHeight".
 stored_placement() {
@@ -219,28 +229,28 @@ stored_placement() {
 
 # Waits until one of the program's pop-up windows is open (a combo box's list, a menu): keys
 # typed before it shows reach the box itself, where the arrow keys pick entries at once.
-wait_popup() {
-  local end=$((SECONDS + 10)) id
-  while [ $SECONDS -le $end ]; do
-    for id in $(xdotool search --onlyvisible --classname brenlowtool 2>/dev/null); do
-      xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
-    done
-    sleep 0.05
+wait_popup() { wait_until 10 popup_open || fail "no pop-up window opened"; }
+popup_gone() { wait_until 5 no_popup || fail "the pop-up stayed open"; }
+no_popup() { ! popup_open; }
+popup_open() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname brenlowtool 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
   done
-  fail "no pop-up window opened"
+  return 1
 }
 
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# Presses the program's button named $1 (its caption, or its tool-tip where it shows a picture)
+# over AT-SPI, as assistive software would: a pointer click right after a window manager has
+# moved the focus can be lost (mutter 48), and a name stays right where a layout changes.
+press() { /usr/bin/python3 "$E2E_LIB/atspi_act.py" brenlowtool press "$1" || fail "no button named $1"; }
 
-# Presses a button of the launcher over AT-SPI, as assistive software would: a pointer click
-# right after a window manager has moved the focus can be lost (mutter 48), and a name stays
-# right where a layout changes.
+# Presses a button of the launcher by its name (exit, calculator, browser, memo, picture, about).
 press_launcher() {
-  local name
   case $1 in
-    exit) name=$(printf '\u7d42\u4e86') ;; calculator) name=$(printf '\u96fb\u5353') ;;
-    browser) name=$(printf '\u30d6\u30e9\u30a6\u30b6') ;; memo) name=$(printf '\u7c21\u6613\u30e1\u30e2') ;;
-    picture) name=$(printf '\u753b\u50cf') ;; about) name=$(printf '\u60c5\u5831') ;;
+    exit) press "$(printf '\u7d42\u4e86')" ;; calculator) press "$(printf '\u96fb\u5353')" ;;
+    browser) press "$(printf '\u30d6\u30e9\u30a6\u30b6')" ;; memo) press "$(printf '\u7c21\u6613\u30e1\u30e2')" ;;
+    picture) press "$(printf '\u753b\u50cf')" ;; about) press "$(printf '\u60c5\u5831')" ;;
+    *) fail "no launcher button $1" ;;
   esac
-  /usr/bin/python3 "$E2E_LIB/atspi_act.py" brenlowtool press "$name" || fail "no launcher button $1"
 }

@@ -1,11 +1,14 @@
+# shellcheck shell=bash
 # Real monitors for the end-to-end scripts: an X server with the dummy video driver, whose
 # outputs are monitors as RandR reports them (Xvfb has one output only). Sourced after
 # common.sh. start_monitors [WM] "NAME WxH+X+Y" ... starts it with those monitors and the
 # window manager (jwm by default), exports DISPLAY; set_monitors changes the monitors while it
 # runs; monitors_cleanup stops both. Xorg needs root here; elsewhere the script is skipped.
+# shellcheck source=../../../scripts/xserver.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/xserver.sh"
 
 monitors_cleanup() {
-  kill $MON_WM_PID $MON_X_PID 2>/dev/null || true
+  kill ${MON_WM_PID:+"$MON_WM_PID"} ${MON_X_PID:+"$MON_X_PID"} 2>/dev/null || true
   rm -rf "$MON_DIR"
 }
 
@@ -13,7 +16,9 @@ monitors_cleanup() {
 set_monitors() {
   local i=0 monitor name size pos width=0 height=0 w h x y args=()
   for monitor in "$@"; do
-    read -r name size pos < <(echo "$monitor" | sed 's/ \([0-9]*x[0-9]*\)+\([0-9]*+[0-9]*\)/ \1 \2/')
+    size=${monitor#* }
+    pos=${size#*+}
+    size=${size%%+*}
     IFS=x read -r w h <<<"$size"
     IFS=+ read -r x y <<<"$pos"
     ((x + w > width)) && width=$((x + w))
@@ -41,7 +46,10 @@ modeline() { echo "\"$1x$2\" 60 $1 $(($1 + 8)) $(($1 + 16)) $(($1 + 24)) $2 $(($
 start_monitors() {
   local wm=$1 monitor size w h i=0
   shift
-  command -v Xorg >/dev/null && [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] || { echo "SKIP: no Xorg with the dummy driver"; exit 77; }
+  if ! command -v Xorg >/dev/null || [ ! -e /usr/lib/xorg/modules/drivers/dummy_drv.so ]; then
+    echo "SKIP: no Xorg with the dummy driver"
+    exit 77
+  fi
   [ "$(id -u)" = 0 ] || { echo "SKIP: Xorg with the dummy driver needs root here"; exit 77; }
   MON_DIR=$(mktemp -d)
   MON_NAMES=()
@@ -82,23 +90,11 @@ start_monitors() {
     -logfile "$MON_DIR/xorg.log" 5>"$MON_DIR/fd" >/dev/null 2>&1 &
   MON_X_PID=$!
   MON_WM_PID=
-  for _ in $(seq 200); do [ -s "$MON_DIR/fd" ] && break; sleep 0.05; done
   # A system that runs no Xorg for this user (no access to a terminal, a container) skips.
-  [ -s "$MON_DIR/fd" ] || { echo "SKIP: Xorg did not start: $(grep -E "\(EE\)" "$MON_DIR/xorg.log" | tail -3)"; exit 77; }
+  wait_until 10 test -s "$MON_DIR/fd" || { echo "SKIP: Xorg did not start: $(grep -E "\(EE\)" "$MON_DIR/xorg.log" | tail -3)"; exit 77; }
   DISPLAY=":$(head -n1 "$MON_DIR/fd")"
   export DISPLAY
   set_monitors "$@" || return 1
-  case $wm in
-    jwm) jwm >"$MON_DIR/wm.log" 2>&1 & ;;
-    mutter) GSETTINGS_BACKEND=memory mutter --x11 --sm-disable >"$MON_DIR/wm.log" 2>&1 & ;;
-    openbox) openbox >"$MON_DIR/wm.log" 2>&1 & ;;
-    *) echo "unknown window manager: $wm" >&2; return 1 ;;
-  esac
-  MON_WM_PID=$!
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.05
-  done
-  echo "the window manager $wm did not start: $(cat "$MON_DIR/wm.log")" >&2
-  return 1
+  start_wm "$wm" "$MON_DIR/wm.log" || return 1
+  MON_WM_PID=$WM_PID
 }
