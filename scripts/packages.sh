@@ -1,4 +1,6 @@
+# shellcheck shell=bash
 # Installs the Debian packages a task needs, only those missing. Sourced by run.sh and test.sh.
+# shellcheck disable=SC2034 # the lists are for the scripts that source this
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-webengine-dev libsodium-dev libxcb1-dev)
 # fonts-dejavu-extra: the condensed face the About window asks for.
@@ -8,6 +10,8 @@ SANITIZE_PACKAGES=(clang libclang-rt-dev)
 TEST_PACKAGES=(xvfb xauth x11-utils x11-apps xdotool jwm python3 dbus at-spi2-core python3-pyatspi appstream desktop-file-utils dpkg-dev libgl1-mesa-dri libglx-mesa0 imagemagick)
 # clang-query, for the check that every connection names its receiver.
 TEST_PACKAGES+=(clang-tools)
+# The check of the shell scripts.
+TEST_PACKAGES+=(shellcheck)
 # GNOME's window manager for the end-to-end runs on X11, and as a Wayland compositor with Xwayland.
 TEST_PACKAGES+=(mutter xwayland qt6-wayland)
 # Real monitors, two of them or a small one, for the end-to-end runs on other screens.
