@@ -1,7 +1,6 @@
 # The hardening of our Debian package, for the builds that are not packages: ./run.sh,
 # cmake --install, a plain cmake build. The package build turns this off and takes the same
 # flags from dpkg-buildflags (hardening=+all) with the additions in debian/rules.
-option(BRENLOW_HARDENING "Build with the hardening flags of a Debian package" ON)
 if(NOT BRENLOW_HARDENING)
   return()
 endif()
