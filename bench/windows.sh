@@ -131,6 +131,6 @@ row "memory, five windows (PSS, all processes)" "$(mb "$(median 6 "${ours[@]}")"
 row "memory, five windows (private, all processes)" "$(mb "$(median 7 "${ours[@]}")")" MB "$(mb "$(median 7 "${chrome[@]}")")" MB -
 row "memory, launcher 3 s after sign-in, no window (PSS)" "$(mb "$(median 8 "${ours[@]}")")" MB - - -
 row "memory, launcher 3 s after sign-in (private)" "$(mb "$(median 9 "${ours[@]}")")" MB - - -
-# What each window adds, from the idle launcher.
+# What each window adds, from the idle launcher (whose spare view the first window takes).
 per_window=$(printf '%s\n' "${ours[@]}" | awk '{ print ($6 - $8) / 5 }')
 row "memory, each of five windows (PSS added)" "$(mb "$(median 1 "$per_window")")" MB - - -

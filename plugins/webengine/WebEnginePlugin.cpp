@@ -16,6 +16,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPointer>
+#include <QQuickRenderControl>
 #include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -33,6 +34,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <optional>
 #include <unistd.h>
@@ -390,6 +392,82 @@ scenegraph::Facts graphicsFacts() {
 
 }  // namespace
 
+// Keeps one view ready while no window shows a page, so that the next window's page does
+// not wait for a page process to start. Windows on one site share a process
+// (--process-per-site): a spare beside an open window would only start a second process,
+// slower for that window and dearer, so there is none then. The spare loads nothing (no
+// page, no script, no history entry) and is never shown: a hidden widget of no window,
+// outside the accessibility tree, until a window takes it.
+class SpareView : public QObject {
+ public:
+  using QObject::QObject;
+
+  // Makes the spare, once the engine runs, unless a window shows a page or one is ready.
+  void prepare(QWebEngineProfile *profile, const QString &frameToken) {
+    wanted_ = true;
+    if (spare_ || !profile || !liveViews().empty()) return;
+    if (!holder_) holder_ = new QWidget;
+    relay_ = new Relay;
+    spare_ = new View(*relay_, profile, frameToken, holder_);
+    relay_->setParent(spare_);
+    // Asking for its history sets the page up, which starts its process on an empty document.
+    spare_->page()->history()->count();
+  }
+
+  // The spare, now inside parent and reporting to host; nullptr when none is ready.
+  View *take(toolkit::WebEngineViewHost &host, QWidget *parent) {
+    View *view = spare_.data();
+    spare_.clear();
+    if (!view) return nullptr;
+    relay_->host = &host;
+    view->setParent(parent);
+    view->widget()->setParent(parent);
+    view->widget()->show();
+    return view;
+  }
+
+  // At the end of the run: no more spares, and the one ready goes, page and widget.
+  void drop() {
+    wanted_ = false;
+    delete spare_.data();
+    delete holder_.data();
+  }
+
+  // Once the last window's view is gone (and warming asked for spares), a new spare after a
+  // moment: the closed window's process ends first.
+  template <class Prepare>
+  void viewGone(Prepare prepare) {
+    if (!wanted_ || !liveViews().empty()) return;
+    QTimer::singleShot(SettleTime, this, prepare);
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds SettleTime{1000};
+
+  // Hands a spare's reports to the control that took it; before that there is nobody to tell.
+  struct Relay : QObject, toolkit::WebEngineViewHost {
+    void navigationCompleted(const QUrl &address) override {
+      if (host) host->navigationCompleted(address);
+    }
+    void downloadCompleted() override {
+      if (host) host->downloadCompleted();
+    }
+    toolkit::WebEngineView *newWindowRequested() override { return host ? host->newWindowRequested() : nullptr; }
+    QString downloadPathRequested(const QString &suggestedFileName) override {
+      return host ? host->downloadPathRequested(suggestedFileName) : QString();
+    }
+    void closeAgreed() override {
+      if (host) host->closeAgreed();
+    }
+    toolkit::WebEngineViewHost *host = nullptr;
+  };
+
+  QPointer<View> spare_;
+  Relay *relay_ = nullptr;  // the spare's, which it deletes
+  QPointer<QWidget> holder_;  // never shown: the spare's widget is its child, no window of its own
+  bool wanted_ = false;
+};
+
 class WebEnginePlugin : public QObject, public toolkit::WebEngine {
   Q_OBJECT
   Q_PLUGIN_METADATA(IID BRENLOW_WEBENGINE_IID)
@@ -420,8 +498,12 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     instance_ = this;
   }
 
+  // The engine first; the spare view in a turn of its own, so that neither holds the
+  // user-interface thread for the sum of both.
   void warmUp() override {
-    if (!profile_ && !released_) startProfile();
+    if (released_) return;
+    if (!profile_) startProfile();
+    QTimer::singleShot(0, this, &WebEnginePlugin::prepareSpare);
   }
 
   toolkit::WebEngineView *createView(toolkit::WebEngineViewHost &host, QWidget *parent,
@@ -431,7 +513,11 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
       return nullptr;
     }
     if (!profile_) startProfile();
-    return new View(host, profile_, frameToken_, parent);
+    releaseBeforeQtQuick();
+    View *view = spares_->take(host, parent);
+    if (!view) view = new View(host, profile_, frameToken_, parent);
+    connect(view, &QObject::destroyed, this, &WebEnginePlugin::onViewGone);
+    return view;
   }
 
  private:
@@ -448,6 +534,27 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     profile_->scripts()->insert(frames);
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &WebEnginePlugin::onDownloadRequested);
     // Runs before the engine's own clean-up, which was registered while the profile started.
+    qAddPostRoutine(&WebEnginePlugin::release);
+  }
+
+  void prepareSpare() {
+    if (released_ || !profile_) return;
+    releaseBeforeQtQuick();
+    spares_->prepare(profile_, frameToken_);
+  }
+
+  void onViewGone() {
+    if (!released_) spares_->viewGone([this] { prepareSpare(); });
+  }
+
+  // Qt Quick drops its scene graph's context in a clean-up routine registered as its first
+  // render control is made, and such routines run last registered first: a view deleted
+  // after that crashes Qt Quick 6.8. Made here, before any view, the context is there
+  // already, and ours, registered again, runs ahead of Qt Quick's.
+  void releaseBeforeQtQuick() {
+    if (std::exchange(releaseOrdered_, true)) return;
+    { QQuickRenderControl first; }
+    qRemovePostRoutine(&WebEnginePlugin::release);
     qAddPostRoutine(&WebEnginePlugin::release);
   }
 
@@ -470,6 +577,7 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     WebEnginePlugin *self = instance_;
     if (!self) return;
     self->released_ = true;
+    self->spares_->drop();
     DownloadWindow::cancelAll();
     const std::vector<View *> views = liveViews();
     for (View *view : views) delete view;
@@ -479,8 +587,10 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
 
   static inline WebEnginePlugin *instance_ = nullptr;
   QWebEngineProfile *profile_ = nullptr;
+  SpareView *spares_ = new SpareView(this);
   QString frameToken_;
   bool released_ = false;
+  bool releaseOrdered_ = false;
 };
 
 #include "WebEnginePlugin.moc"

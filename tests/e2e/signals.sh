@@ -46,12 +46,17 @@ wait_exit 20
 [ "$EXIT_STATUS" = 0 ] || fail "SIGTERM: status $EXIT_STATUS"
 expect_placement "$placed"
 
-# SIGTERM while the launcher stands idle, the web engine warmed and no browser window open.
+# SIGTERM while the launcher stands idle, the web engine warmed, a page process kept ready
+# (a child of the engine's zygote) and no browser window open.
 start_program
 sign_in opensesame
 launcher=$(wait_window brenlowtool)
 placed=$(frame_geometry "$launcher")
-wait_until 30 pgrep -P "$PROGRAM_PID" -f QtWebEngineProcess >/dev/null || fail "the web engine did not warm up at idle"
+page_process_ready() {
+  local zygotes
+  zygotes=$(pgrep -d, -P "$PROGRAM_PID" -f -- --type=zygote) && pgrep -P "$zygotes" >/dev/null
+}
+wait_until 30 page_process_ready || fail "no page process was made ready at idle"
 kill -TERM "$PROGRAM_PID"
 wait_exit 20
 [ "$EXIT_STATUS" = 0 ] || fail "SIGTERM while idle and warm: status $EXIT_STATUS"

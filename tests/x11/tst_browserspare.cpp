@@ -1,0 +1,203 @@
+// The view kept ready while no browser window is open, with the real web engine: warming
+// makes it (a page process on an empty document, nothing asked of any site), the first
+// window takes it and shows its page without an earlier history entry, a later window
+// shares that process, and closing the last window makes a new one. It is never on
+// screen. The engine starts once per process, so the cases run in order in one process.
+
+#include "app/Module1.h"
+#include "config/Config.h"
+#include "forms/frmBrowser.h"
+#include "forms/frmMain.h"
+#include "tests/support/BrowserDriver.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/Failure.h"
+#include "toolkit/web/WebEngineLoader.h"
+#include "toolkit/window/Program.h"
+#include "toolkit/window/Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHostAddress>
+#include <QImage>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QWindow>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using testsupport::BrowserDriver;
+using toolkit::WebEngineLoader;
+
+namespace {
+
+constexpr int LoadTimeout = 20000;
+const QString PageTitle = u"Green page"_s;
+constexpr QRgb PageColour = qRgb(0, 200, 0);
+
+// One page, and every path asked for.
+class PageServer : public QObject {
+ public:
+  PageServer() {
+    server_.listen(QHostAddress::LocalHost);
+    connect(&server_, &QTcpServer::pendingConnectionAvailable, this, &PageServer::take);
+  }
+  QString url() const { return u"http://127.0.0.1:%1/green"_s.arg(server_.serverPort()); }
+  QStringList requests;
+
+ private:
+  void take() {
+    while (QTcpSocket *socket = server_.nextPendingConnection()) {
+      connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        buffers_[socket] += socket->readAll();
+        if (!buffers_[socket].contains("\r\n\r\n")) return;
+        const QString path = QString::fromLatin1(buffers_.take(socket).split(' ').value(1));
+        if (path != u"/favicon.ico"_s) requests << path;
+        const QByteArray body = "<title>Green page</title><body style=\"margin:0;background:#00c800\"></body>";
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
+                      "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+      });
+    }
+  }
+  QTcpServer server_;
+  QHash<QTcpSocket *, QByteArray> buffers_;
+};
+
+// The engine's page processes among this process's descendants: the children of its
+// zygotes (they keep the zygote's command line until their first page).
+QList<qint64> pageProcesses() {
+  QHash<qint64, qint64> parents;
+  QList<qint64> zygotes;
+  for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+    bool number = false;
+    const qint64 pid = entry.toLongLong(&number);
+    if (!number) continue;
+    const QByteArray stat = testsupport::readFile(u"/proc/%1/stat"_s.arg(pid));
+    if (stat.isEmpty()) continue;
+    parents[pid] = stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+    if (testsupport::readFile(u"/proc/%1/cmdline"_s.arg(pid)).contains("--type=zygote")) zygotes << pid;
+  }
+  QList<qint64> pages;
+  for (auto it = parents.cbegin(); it != parents.cend(); ++it)
+    if (zygotes.contains(it.value()) && parents.value(it.value()) == getpid()) pages << it.key();
+  return pages;
+}
+
+// Whether the page's colour fills the middle of the window's web view on screen.
+bool showsPage(frmBrowser &window) {
+  QWidget *view = window.brwWebBrowser->widget();
+  const QPoint middle = view->mapTo(window.frame(), view->rect().center());
+  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window.frame()->winId()).toImage();
+  return !shot.isNull() && shot.pixel(middle) == PageColour;
+}
+
+}  // namespace
+
+class tst_BrowserSpare : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase();
+  void cleanupTestCase();
+  void warmingReadiesAProcessAndAsksNothingOfAnySite();
+  void firstWindowTakesItAndShowsOnlyItsPage();
+  void laterWindowSharesTheProcess();
+  void closingTheLastWindowReadiesANewOne();
+
+ private:
+  frmBrowser *pressBrowser();
+  void verifyShowsPage(frmBrowser *window);
+  void closeBrowserWindows();
+
+  std::unique_ptr<testsupport::ScratchHome> home_;
+  PageServer server_;
+  qint64 spareProcess_ = 0;
+};
+
+void tst_BrowserSpare::initTestCase() {
+  home_ = std::make_unique<testsupport::ScratchHome>();
+  home_->writeConfig(u"[Launcher]\nHomePage=%1\n"_s.arg(server_.url()));
+  texts::Config::setCurrent(texts::Config::load());
+  toolkit::Program::begin();
+  Module1::MainFormInstance = std::make_unique<frmMain>();
+  Module1::MainFormInstance->show();
+  Module1::WarmUpWebEngine();
+}
+
+void tst_BrowserSpare::cleanupTestCase() {
+  testsupport::unloadAllWindows();
+  Module1::Shutdown();
+  home_.reset();
+}
+
+frmBrowser *tst_BrowserSpare::pressBrowser() {
+  const qsizetype before = toolkit::Forms().size();
+  Module1::MainFormInstance->frame()->findChild<QPushButton *>(u"Command3"_s)->click();
+  if (toolkit::Forms().size() != before + 1) return nullptr;
+  return dynamic_cast<frmBrowser *>(toolkit::Forms().last());
+}
+
+void tst_BrowserSpare::verifyShowsPage(frmBrowser *window) {
+  QVERIFY(window);
+  const BrowserDriver browser(*window);
+  QTRY_COMPARE_WITH_TIMEOUT(browser.caption(), PageTitle, LoadTimeout);
+  QTRY_VERIFY_WITH_TIMEOUT(!browser->timTimer->enabled(), LoadTimeout);
+  QTRY_VERIFY_WITH_TIMEOUT(showsPage(*window), LoadTimeout);
+  QCOMPARE(browser.list(), QStringList{server_.url()});
+  // The empty document the process started on is no page of the window's history.
+  QVERIFY_THROWS_EXCEPTION(toolkit::Failure, window->brwWebBrowser->GoBack());
+}
+
+void tst_BrowserSpare::closeBrowserWindows() {
+  QList<QPointer<toolkit::Window>> windows;
+  for (toolkit::Window *window : toolkit::Forms())
+    if (dynamic_cast<frmBrowser *>(window)) windows << window;
+  for (const QPointer<toolkit::Window> &window : std::as_const(windows)) window->unload();
+  QTRY_VERIFY(std::all_of(windows.begin(), windows.end(), [](const auto &window) { return window.isNull(); }));
+}
+
+void tst_BrowserSpare::warmingReadiesAProcessAndAsksNothingOfAnySite() {
+  QTRY_COMPARE_WITH_TIMEOUT(WebEngineLoader::stage(), WebEngineLoader::Stage::Warm, LoadTimeout);
+  QTRY_COMPARE_WITH_TIMEOUT(pageProcesses().size(), 1, LoadTimeout);
+  spareProcess_ = pageProcesses().constFirst();
+  QVERIFY(server_.requests.isEmpty());
+  // Nothing on screen or for a screen reader: no window of the system's, none shown.
+  for (QWidget *widget : QApplication::topLevelWidgets())
+    if (widget != Module1::MainFormInstance->frame()) {
+      QVERIFY2(!widget->isVisible(), widget->metaObject()->className());
+      QVERIFY2(!widget->windowHandle() || !widget->windowHandle()->isVisible(), widget->metaObject()->className());
+    }
+  for (QWindow *window : QGuiApplication::topLevelWindows())
+    if (window != Module1::MainFormInstance->frame()->windowHandle()) QVERIFY(!window->isVisible());
+}
+
+void tst_BrowserSpare::firstWindowTakesItAndShowsOnlyItsPage() {
+  verifyShowsPage(pressBrowser());
+  QCOMPARE(server_.requests, QStringList{u"/green"_s});
+  // Its page runs in the process made ahead, and no other was started.
+  QCOMPARE(pageProcesses(), QList<qint64>{spareProcess_});
+}
+
+void tst_BrowserSpare::laterWindowSharesTheProcess() {
+  verifyShowsPage(pressBrowser());
+  QCOMPARE(pageProcesses(), QList<qint64>{spareProcess_});
+}
+
+void tst_BrowserSpare::closingTheLastWindowReadiesANewOne() {
+  closeBrowserWindows();
+  // The windows' process ends and a new spare's starts: one process, a new one.
+  QTRY_VERIFY_WITH_TIMEOUT(pageProcesses().size() == 1 && pageProcesses().constFirst() != spareProcess_, LoadTimeout);
+  spareProcess_ = pageProcesses().constFirst();
+  const qsizetype asked = server_.requests.size();
+  QCOMPARE(toolkit::Forms().size(), 1);
+  verifyShowsPage(pressBrowser());
+  QCOMPARE(server_.requests.size(), asked + 1);
+  QCOMPARE(pageProcesses(), QList<qint64>{spareProcess_});
+}
+
+QTEST_MAIN(tst_BrowserSpare)
+#include "tst_browserspare.moc"
