@@ -393,11 +393,9 @@ scenegraph::Facts graphicsFacts() {
 }  // namespace
 
 // Keeps one view ready while no window shows a page, so that the next window's page does
-// not wait for a page process to start. Windows on one site share a process
-// (--process-per-site): a spare beside an open window would only start a second process,
-// slower for that window and dearer, so there is none then. The spare loads nothing (no
-// page, no script, no history entry) and is never shown: a hidden widget of no window,
-// outside the accessibility tree, until a window takes it.
+// not wait for a page process to start; there is none while a window is open. The spare
+// loads nothing (no page, no script, no history entry) and is never shown: a hidden widget of
+// no window, outside the accessibility tree, until a window takes it.
 class SpareView : public QObject {
  public:
   using QObject::QObject;
@@ -484,12 +482,12 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     // listens, so nobody else pays for it.
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
       qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
-    // Windows on the same site share their page process, as current browsers do for top-level
-    // pages: a second window opens without starting a process, and costs less memory. The
-    // engine's own texts (error pages, the page menu, script dialogs) speak Japanese like
-    // the rest of the program, whatever the system's locale.
+    // Each window's page runs in a process of its own (the engine's default; a window a page
+    // opens shares its opener's). One process per site would take less memory, but a process
+    // runs one script at a time: a page that never returns would hold every window of its site
+    // and outlive its own window. The engine's own texts (error pages, the page menu, script dialogs) speak Japanese like the
+    // rest of the program, whatever the system's locale.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--process-per-site")) flags += " --process-per-site";
     if (!flags.contains("--lang=")) flags += " --lang=ja";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
     QCoreApplication::installTranslator(new EngineTexts(qApp));

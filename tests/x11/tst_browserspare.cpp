@@ -1,7 +1,7 @@
 // The view kept ready while no browser window is open, with the real web engine: warming
 // makes it (a page process on an empty document, nothing asked of any site), the first
-// window takes it and shows its page without an earlier history entry, a later window
-// shares that process, and closing the last window makes a new one. It is never on
+// window takes it and shows its page without an earlier history entry, a later window runs
+// in a process of its own, and closing the last window makes a new one. It is never on
 // screen. The engine starts once per process, so the cases run in order in one process.
 
 #include "app/Module1.h"
@@ -105,7 +105,7 @@ class tst_BrowserSpare : public QObject {
   void cleanupTestCase();
   void warmingReadiesAProcessAndAsksNothingOfAnySite();
   void firstWindowTakesItAndShowsOnlyItsPage();
-  void laterWindowSharesTheProcess();
+  void laterWindowRunsInAProcessOfItsOwn();
   void closingTheLastWindowReadiesANewOne();
 
  private:
@@ -116,6 +116,7 @@ class tst_BrowserSpare : public QObject {
   std::unique_ptr<testsupport::ScratchHome> home_;
   PageServer server_;
   qint64 spareProcess_ = 0;
+  qint64 laterProcess_ = 0;
 };
 
 void tst_BrowserSpare::initTestCase() {
@@ -182,15 +183,21 @@ void tst_BrowserSpare::firstWindowTakesItAndShowsOnlyItsPage() {
   QCOMPARE(pageProcesses(), QList<qint64>{spareProcess_});
 }
 
-void tst_BrowserSpare::laterWindowSharesTheProcess() {
+// No spare stands beside an open window: the later one starts its own process.
+void tst_BrowserSpare::laterWindowRunsInAProcessOfItsOwn() {
   verifyShowsPage(pressBrowser());
-  QCOMPARE(pageProcesses(), QList<qint64>{spareProcess_});
+  const QList<qint64> pages = pageProcesses();
+  QCOMPARE(pages.size(), 2);
+  QVERIFY(pages.contains(spareProcess_));
+  laterProcess_ = pages.constFirst() == spareProcess_ ? pages.constLast() : pages.constFirst();
 }
 
 void tst_BrowserSpare::closingTheLastWindowReadiesANewOne() {
   closeBrowserWindows();
-  // The windows' process ends and a new spare's starts: one process, a new one.
-  QTRY_VERIFY_WITH_TIMEOUT(pageProcesses().size() == 1 && pageProcesses().constFirst() != spareProcess_, LoadTimeout);
+  // The windows' processes end and a new spare's starts: one process, a new one.
+  QTRY_VERIFY_WITH_TIMEOUT(pageProcesses().size() == 1 && pageProcesses().constFirst() != spareProcess_ &&
+                               pageProcesses().constFirst() != laterProcess_,
+                           LoadTimeout);
   spareProcess_ = pageProcesses().constFirst();
   const qsizetype asked = server_.requests.size();
   QCOMPARE(toolkit::Forms().size(), 1);

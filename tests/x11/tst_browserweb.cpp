@@ -34,9 +34,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -312,6 +315,15 @@ QString pageText(const BrowserDriver &browser) {
   return text;
 }
 
+// Whether the page's own script answers within a few seconds (a page process held by
+// another page's endless script never does).
+bool pageAnswers(const BrowserDriver &browser) {
+  // Shared: the answer may come after the wait has given up.
+  const auto answered = std::make_shared<bool>(false);
+  engineView(browser)->page()->runJavaScript(u"1 + 1"_s, [answered](const QVariant &value) { *answered = value.toInt() == 2; });
+  return QTest::qWaitFor([&] { return *answered; }, 5000);
+}
+
 // The widget that takes the page's mouse input: the web view's focus proxy.
 QWidget *pageInput(const BrowserDriver &browser) {
   for (QWidget *child : browser->frame()->findChild<QWidget *>(u"brwWebBrowser"_s)->findChildren<QWidget *>())
@@ -365,6 +377,7 @@ class tst_BrowserWeb : public QObject {
   void closingAsksThePageLikeLeavingIt();
   void endlessBoxesCanBeStopped();
   void endlessBoxesGiveWayToClosingTheWindow();
+  void closingStopsABurningPage_data();
   void closingStopsABurningPage();
   void downloadsOnlyOnTheUsersClick();
   void downloadsShowProgressAndStop_data();
@@ -976,18 +989,34 @@ void tst_BrowserWeb::endlessBoxesGiveWayToClosingTheWindow() {
   }
 }
 
+void tst_BrowserWeb::closingStopsABurningPage_data() {
+  QTest::addColumn<bool>("beside");
+  QTest::newRow("alone") << false;
+  QTest::newRow("beside a window on the same site") << true;
+}
+
+// A page that burns a core holds only its own window, and closing that window ends it. (Each
+// look at the processor takes half a second: waits with a deadline, not a count of tries.)
 void tst_BrowserWeb::closingStopsABurningPage() {
+  QFETCH(bool, beside);
+  std::optional<BrowserDriver> other;
+  if (beside) {
+    other = BrowserDriver::open(server_.url(u"/one"_s));
+    waitForPage(*other, u"Page one"_s);
+  }
   const BrowserDriver browser = BrowserDriver::open(server_.url(u"/burn"_s));
   QTRY_VERIFY_WITH_TIMEOUT(server_.requests.contains(u"/burn"_s), LoadTimeout);
   QList<pid_t> pages;
   QTRY_VERIFY_WITH_TIMEOUT((pages = {pid_t(engineView(browser)->page()->renderProcessPid())}).first() > 0, LoadTimeout);
-  QTRY_VERIFY_WITH_TIMEOUT(anyBurns(pages), LoadTimeout);
+  QVERIFY(QTest::qWaitFor([&] { return anyBurns(pages); }, LoadTimeout));
+  if (other) QVERIFY(pageAnswers(*other));
   closeByWindowManager(browser->frame());
-  QTRY_VERIFY_WITH_TIMEOUT(toolkit::Forms().isEmpty(), LoadTimeout);
-  QTRY_VERIFY_WITH_TIMEOUT(!anyBurns(pages), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(toolkit::Forms().size() == (other ? 1 : 0), LoadTimeout);
+  QVERIFY(QTest::qWaitFor([&] { return !anyBurns(pages); }, 10000));
   // Another window on the same site shows its page.
   const BrowserDriver again = BrowserDriver::open(server_.url(u"/titled"_s));
   waitForPage(again, u"Titled page"_s);
+  if (other) QVERIFY(pageAnswers(*other));
 }
 
 void tst_BrowserWeb::downloadsOnlyOnTheUsersClick() {
