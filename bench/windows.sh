@@ -11,7 +11,7 @@ build=$(cd "$1" && pwd)
 rounds=${2:-5}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/packages.sh"
-ensure_packages chromium python3 xdotool
+ensure_packages chromium python3 xdotool dbus at-spi2-core python3-pyatspi
 scratch=$(mktemp -d)
 groups=() server=
 cleanup() {
@@ -67,8 +67,26 @@ end_group() {
   for _ in $(seq 200); do kill -0 -- "-$1" 2>/dev/null || return 0; sleep 0.05; done
   kill -KILL -- "-$1" 2>/dev/null || true
 }
-# The browser button, Command3, at the middle of its layout rectangle.
-press() { shows xdotool mousemove --window "$LAUNCHER" 192 20 click 1; }
+# The browser button, clicked at its middle (BUTTON_X, BUTTON_Y within the launcher).
+press() { shows xdotool mousemove --window "$LAUNCHER" "$BUTTON_X" "$BUTTON_Y" click 1; }
+# Finds where the browser button stands by its name over AT-SPI, in a run of the program of its
+# own on a session bus of its own: the timed runs go without the accessibility bridge, which
+# would cost them time.
+find_button() {
+  local bus caller=${DBUS_SESSION_BUS_ADDRESS:-} name where atspi
+  name=$(printf '\u30d6\u30e9\u30a6\u30b6')
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  atspi=$!
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 sign_in
+  where=$(/usr/bin/python3 "$here/../tests/e2e/lib/atspi_act.py" brenlowtool where "$name") ||
+    { echo "windows.sh: no launcher button named $name" >&2; exit 1; }
+  read -r BUTTON_X BUTTON_Y <<<"$where"
+  end_group "$PROGRAM"
+  kill "$atspi" "${bus##*$'\n'}" 2>/dev/null || true
+  if [ -n "$caller" ]; then DBUS_SESSION_BUS_ADDRESS=$caller; else unset DBUS_SESSION_BUS_ADDRESS; fi
+}
 
 ours=() soon=() minimal=() chrome=()
 chromium_run() {  # prints: first second third fourth fifth pss_kb private_kb
@@ -103,6 +121,7 @@ ours_run() {  # prints: first second third fourth fifth pss_kb private_kb idle_p
   end_group "$PROGRAM"
 }
 
+find_button
 for round in $(seq "$rounds"); do
   chrome+=("$(chromium_run "$round")")
   ours+=("$(ours_run)")

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Acts on a control of an application over AT-SPI, as assistive software would, once the
 control is there (within 15 seconds): "set-text NAME TEXT" fills a text box, "press NAME"
-presses a button, "text NAME" prints what a text box reads, "size TITLE" prints the width and height of the top-level window so
-titled. Works where no input can be faked and no window can be found otherwise: on Wayland."""
+presses a button, "where NAME" prints the middle of a button as "X Y" within its window, "text
+NAME" prints what a text box reads, "size TITLE" prints the width and height of the top-level
+window so titled. Works where no input can be faked and no window can be found otherwise: on Wayland."""
 import sys
 import time
 
@@ -40,7 +41,7 @@ def main():
     app_name, action, name = sys.argv[1:4]
     deadline = time.time() + 15
     while time.time() < deadline:
-        node = find(app_name, name, windows_only=action == "size", buttons_only=action == "press")
+        node = find(app_name, name, windows_only=action == "size", buttons_only=action in ("press", "where"))
         if node is not None:
             if action == "set-text":
                 return 0 if node.queryEditableText().setTextContents(sys.argv[4]) else 1
@@ -49,6 +50,16 @@ def main():
                 return 0
             if action == "size":
                 print(*node.queryComponent().getSize())
+                return 0
+            if action == "where":
+                # From the screen's corners of both: Qt 6.4 answers window coordinates as
+                # the screen's.
+                window = node
+                while window.parent is not None and role_of(window.parent) != "application":
+                    window = window.parent
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                origin = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                print(box.x - origin.x + box.width // 2, box.y - origin.y + box.height // 2)
                 return 0
             node.queryAction().doAction(0)
             return 0
