@@ -23,7 +23,6 @@ class StepTolerant {
   }
 
   int lastError() const noexcept { return lastError_; }
-  void clearError() noexcept { lastError_ = 0; }
 
  private:
   int lastError_ = 0;

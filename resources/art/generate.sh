@@ -17,11 +17,10 @@ png() {
     "$IM" "$src" "$@" -strip -define png:exclude-chunks=date,time "$out"
 }
 
-# Program icon: 32x32 with transparency, a 256x256 nearest-neighbour copy for
-# the desktop theme, and a 4-bit ICO (ImageMagick's leaves the mask empty).
+# Program icon: 32x32 with transparency, and a 256x256 nearest-neighbour copy
+# for the desktop theme.
 png icon.xpm PNG32:icon.png
 png icon.xpm PNG32:icon-256.png -sample 800%
-"$PY" pixelart.py ico icon.xpm icon.ico
 
 # About-window emblem: exactly 128 palette entries, no transparent colour.
 "$PY" pixelart.py gif emblem.xpm emblem.gif 128
@@ -29,5 +28,4 @@ png icon.xpm PNG32:icon-256.png -sample 800%
 # Toolbar: 24-bit, #C0C0C0 stays a colour; the program masks it out itself.
 for name in back forward stop refresh home search; do
     "$IM" "tb-$name.xpm" -alpha off -type TrueColor "BMP3:tb-$name.bmp"
-    png "tb-$name.xpm" "PNG24:tb-$name.png" -alpha off
 done

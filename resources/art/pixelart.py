@@ -1,17 +1,12 @@
 #!/usr/bin/env python3
-"""Write XPM pictures as a GIF or an ICO exactly as drawn.
+"""Write an XPM picture as a GIF exactly as drawn.
 
 GIF: ImageMagick sizes the colour table to the colours actually used, so a
 picture with a handful of colours cannot get a 128-entry table from it.
 This writer pads the table with black and adds no extension blocks, so the
 file has no transparent colour.
 
-ICO: ImageMagick's 4-bit icon writer leaves the transparency mask empty, so
-the transparent corners would show as black. This writer keeps the palette
-as drawn and fills the mask from the XPM's "None" colour.
-
 usage: pixelart.py gif IN.xpm OUT.gif [TABLE_SIZE]   (power of 2, 2..256; default 128)
-       pixelart.py ico IN.xpm OUT.ico
 """
 import re
 import struct
@@ -109,52 +104,10 @@ def write_gif(path, width, height, palette, pixels, table_size):
         f.write(b";")
 
 
-def write_ico(path, width, height, palette, pixels):
-    if width > 255 or height > 255:
-        sys.exit("icon pictures here are at most 255 pixels a side")
-    # Transparent pixels draw black in the colour bitmap, as the mask expects.
-    colours = [c if c is not None else (0, 0, 0) for c in palette]
-    bpp = 4 if len(colours) <= 16 else 8
-    if len(colours) > 256:
-        sys.exit("more than 256 colours")
-    entries = 1 << bpp
-    colours += [(0, 0, 0)] * (entries - len(colours))
-    clear = {i for i, c in enumerate(palette) if c is None}
-
-    def rows_bottom_up(bits_of_row):
-        return b"".join(bits_of_row(y) for y in range(height - 1, -1, -1))
-
-    def pad(row):
-        return row + b"\0" * (-len(row) % 4)
-
-    def colour_row(y):
-        line = pixels[y * width:(y + 1) * width]
-        if bpp == 8:
-            return pad(bytes(line))
-        line = line + [0] * (len(line) % 2)
-        return pad(bytes((line[i] << 4) | line[i + 1] for i in range(0, len(line), 2)))
-
-    def mask_row(y):
-        line = [1 if p in clear else 0 for p in pixels[y * width:(y + 1) * width]]
-        line += [0] * (-len(line) % 8)
-        return pad(bytes(sum(b << (7 - k) for k, b in enumerate(line[i:i + 8])) for i in range(0, len(line), 8)))
-
-    xor, mask = rows_bottom_up(colour_row), rows_bottom_up(mask_row)
-    table = b"".join(bytes((b, g, r, 0)) for r, g, b in colours)
-    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, bpp, 0, len(xor) + len(mask), 0, 0, entries, 0)
-    image = header + table + xor + mask
-    with open(path, "wb") as f:
-        f.write(struct.pack("<HHH", 0, 1, 1))
-        f.write(struct.pack("<BBBBHHII", width % 256, height % 256, entries % 256, 0, 1, bpp, len(image), 22))
-        f.write(image)
-
-
 def main():
     args = sys.argv[1:]
     if len(args) in (3, 4) and args[0] == "gif":
         write_gif(args[2], *read_xpm(args[1]), int(args[3]) if len(args) == 4 else 128)
-    elif len(args) == 3 and args[0] == "ico":
-        write_ico(args[2], *read_xpm(args[1]))
     else:
         sys.exit(__doc__)
 

@@ -152,10 +152,6 @@ void Control::setAccessibleName(const QString &name, const QString &description)
   }
 }
 
-bool Control::visible() const { return requireWidget()->isVisibleTo(requireWidget()->window()); }
-
-void Control::setVisible(bool visible) { requireWidget()->setVisible(visible); }
-
 void Control::place(const Row &row) {
   QWidget *w = widget();
   if (!w) return;

@@ -100,8 +100,6 @@ class Control : public QObject {
   void setFocus();
   // What a screen reader says for a control that has no caption or label of its own.
   void setAccessibleName(const QString &name, const QString &description = {});
-  bool visible() const;
-  void setVisible(bool visible);
 
   // Keeps the control's text whole within its fixed size: a font larger than the layout was
   // drawn for is taken as far as the control holds it, and made smaller, half a point at a

@@ -79,8 +79,6 @@ void Label::keepTextReadable() {
   label_->setPalette(palette);
 }
 
-void Label::setAlignment(Qt::Alignment alignment) { label_->setAlignment(alignment); }
-
 void Label::handAccessKeyTo(QWidget *next) { label_->setBuddy(next); }
 
 namespace {
@@ -235,14 +233,12 @@ TextBox::TextBox(Window &window, const Row &row, QWidget *parent, Mode mode) : C
   if (mode == Mode::SingleLine) {
     line_ = new QLineEdit(parent);
     line_->setMaxLength(32767);
-    connect(line_, &QLineEdit::textChanged, this, &TextBox::Change);
   } else {
     multi_ = new PlainTextEdit(parent);
     multi_->setLineWrapMode(QPlainTextEdit::NoWrap);
     multi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     multi_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     multi_->setTabChangesFocus(true);
-    connect(multi_, &QPlainTextEdit::textChanged, this, &TextBox::Change);
   }
   widget()->installEventFilter(this);
   place(row);
@@ -282,12 +278,6 @@ void TextBox::setSelStart(int start) {
   QTextCursor cursor = multi_->textCursor();
   cursor.setPosition(start);
   multi_->setTextCursor(cursor);
-}
-
-int TextBox::selLength() const {
-  if (line_) return line_->selectedText().size();
-  const QTextCursor cursor = multi_->textCursor();
-  return cursor.selectionEnd() - cursor.selectionStart();
 }
 
 void TextBox::setSelLength(int length) {
@@ -333,8 +323,6 @@ bool TextBox::textFits(const QFont &font) const {
   // Qt's line edit keeps a pixel above and below the text.
   return QFontMetrics(font).height() <= room.height() - margins.top() - margins.bottom() - 2;
 }
-
-void TextBox::setBackColor(std::uint32_t color) { setRole(widget(), QPalette::Base, color); }
 
 // ComboBox ------------------------------------------------------------------------------
 

@@ -34,7 +34,6 @@ class Label : public Control {
   void setCaption(const QString &caption) { set(Prop::Caption, caption); }
   void setBackColor(std::uint32_t color);
   void setForeColor(std::uint32_t color);
-  void setAlignment(Qt::Alignment alignment);
   void handAccessKeyTo(QWidget *next) override;
 
  protected:
@@ -91,7 +90,6 @@ class TextBox : public Control {
   void setText(const QString &text) { set(Prop::Text, text); }
   int selStart() const;
   void setSelStart(int start);
-  int selLength() const;
   void setSelLength(int length);
   void setPasswordChar(QChar character);
   // Whether an input method may compose text here; off for passwords.
@@ -99,10 +97,6 @@ class TextBox : public Control {
   // Switches the input method on each time the box takes the focus.
   void setImeOnAtFocus(bool on) { imeOnAtFocus_ = on; }
   bool eventFilter(QObject *watched, QEvent *event) override;
-  void setBackColor(std::uint32_t color);
-
- Q_SIGNALS:
-  void Change();
 
  protected:
   TextBox(Window &window, const Row &row);
