@@ -1,6 +1,7 @@
 #include "app/Module1.h"
 #include "toolkit/files/BaseDirectories.h"
 #include "toolkit/running/QuitRequests.h"
+#include "toolkit/window/FailureBoundary.h"
 #include "toolkit/window/Program.h"
 #include "toolkit/window/WindowSystem.h"
 
@@ -21,8 +22,10 @@ int main(int argc, char *argv[]) {
   Module1::Prepare();
   // Logging out, `kill` or Ctrl+C end the program as its close box does.
   toolkit::QuitRequests quitRequests;
-  QObject::connect(&quitRequests, &toolkit::QuitRequests::requested, &app, &Module1::CloseProgram);
-  Module1::Main();
+  const QString title = QApplication::applicationName();
+  QObject::connect(&quitRequests, &toolkit::QuitRequests::requested, &app,
+                   [&title] { toolkit::runHandler(title, &Module1::CloseProgram); });
+  toolkit::runHandler(title, &Module1::Main);
   const int code = toolkit::Program::runEventLoop();
   Module1::Shutdown();
   return code;

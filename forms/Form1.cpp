@@ -59,7 +59,7 @@ void Form1::createControls(Layout &layout) {
   Label2->setFont(makeFont(CondensedFace, 9.75, true, 300));
   Command1->setFont(makeFont(JapaneseUiFace, 9, false, 700));
   Command1->setBackColor(rgb(255, 224, 192));  // &H00C0E0FF&
-  connect(Command1, &CommandButton::Click, this, &Form1::Command1_Click);
+  connectHandler(Command1, &CommandButton::Click, &Form1::Command1_Click);
 }
 
 void Form1::Command1_Click() { unload(); }

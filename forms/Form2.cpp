@@ -44,7 +44,7 @@ void Form2::createControls(Layout &layout) {
   Text1->setImeOnAtFocus(true);
   Label1->setBackColor(Paper);
   Label2->setBackColor(Paper);
-  connect(Command1, &CommandButton::Click, this, &Form2::Command1_Click);
+  connectHandler(Command1, &CommandButton::Click, &Form2::Command1_Click);
 }
 
 void Form2::Command1_Click() { unload(); }

@@ -41,9 +41,9 @@ void Form3::createControls(Layout &layout) {
   picImage->setBackColor(SystemColor::ActiveTitleBarText);
   picImage->setBorder(true);
 
-  connect(mnuFileExit, &Menu::Click, this, &Form3::mnuFileExit_Click);
-  connect(mnuFileSaveAs, &Menu::Click, this, &Form3::mnuFileSaveAs_Click);
-  connect(mnuFile, &Menu::Click, this, &Form3::mnuFile_Click);
+  connectHandler(mnuFileExit, &Menu::Click, &Form3::mnuFileExit_Click);
+  connectHandler(mnuFileSaveAs, &Menu::Click, &Form3::mnuFileSaveAs_Click);
+  connectHandler(mnuFile, &Menu::Click, &Form3::mnuFile_Click);
 }
 
 void Form3::mnuFile_Click() {

@@ -73,16 +73,16 @@ void frmBrowser::createControls(Layout &layout) {
   brwWebBrowser->setHomePage(config.userHomePage());
   brwWebBrowser->setSearchPage(config.searchPage());
 
-  connect(cboAddress, &ComboBox::Click, this, &frmBrowser::cboAddress_Click);
-  connect(cboAddress, &ComboBox::KeyPress, this, &frmBrowser::cboAddress_KeyPress);
-  connect(brwWebBrowser, &WebBrowser::NavigateComplete2, this, &frmBrowser::brwWebBrowser_NavigateComplete2);
-  connect(brwWebBrowser, &WebBrowser::DownloadComplete, this, &frmBrowser::brwWebBrowser_DownloadComplete);
-  connect(brwWebBrowser, &WebBrowser::NewWindow2, this, &frmBrowser::brwWebBrowser_NewWindow2);
-  connect(brwWebBrowser, &WebBrowser::EngineMissing, this, &frmBrowser::brwWebBrowser_EngineMissing);
-  connect(brwWebBrowser, &WebBrowser::NavigateRefused, this, &frmBrowser::brwWebBrowser_NavigateRefused);
-  connect(brwWebBrowser, &WebBrowser::WindowClosing, this, &frmBrowser::brwWebBrowser_WindowClosing);
-  connect(timTimer, &Timer::Tick, this, &frmBrowser::timTimer_Timer);
-  connect(tbToolBar, &Toolbar::ButtonClick, this, &frmBrowser::tbToolBar_ButtonClick);
+  connectHandler(cboAddress, &ComboBox::Click, &frmBrowser::cboAddress_Click);
+  connectHandler(cboAddress, &ComboBox::KeyPress, &frmBrowser::cboAddress_KeyPress);
+  connectHandler(brwWebBrowser, &WebBrowser::NavigateComplete2, &frmBrowser::brwWebBrowser_NavigateComplete2);
+  connectHandler(brwWebBrowser, &WebBrowser::DownloadComplete, &frmBrowser::brwWebBrowser_DownloadComplete);
+  connectHandler(brwWebBrowser, &WebBrowser::NewWindow2, &frmBrowser::brwWebBrowser_NewWindow2);
+  connectHandler(brwWebBrowser, &WebBrowser::EngineMissing, &frmBrowser::brwWebBrowser_EngineMissing);
+  connectHandler(brwWebBrowser, &WebBrowser::NavigateRefused, &frmBrowser::brwWebBrowser_NavigateRefused);
+  connectHandler(brwWebBrowser, &WebBrowser::WindowClosing, &frmBrowser::brwWebBrowser_WindowClosing);
+  connectHandler(timTimer, &Timer::Tick, &frmBrowser::timTimer_Timer);
+  connectHandler(tbToolBar, &Toolbar::ButtonClick, &frmBrowser::tbToolBar_ButtonClick);
 }
 
 void frmBrowser::Form_Load() {

@@ -58,8 +58,8 @@ void frmLogin::createControls(Layout &layout) {
   txtPassword->setImeEnabled(false);
   cmdOK->setDefault(true);
   cmdCancel->setCancel(true);
-  connect(cmdOK, &CommandButton::Click, this, &frmLogin::cmdOK_Click);
-  connect(cmdCancel, &CommandButton::Click, this, &frmLogin::cmdCancel_Click);
+  connectHandler(cmdOK, &CommandButton::Click, &frmLogin::cmdOK_Click);
+  connectHandler(cmdCancel, &CommandButton::Click, &frmLogin::cmdCancel_Click);
 }
 
 void frmLogin::Form_Load() {

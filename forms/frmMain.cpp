@@ -79,12 +79,12 @@ void frmMain::createControls(Layout &layout) {
   sbStatusBar->addPanel({StatusBar::PanelStyle::Time, {}, 1440, false});
   sbStatusBar->setAccessibleName(u"ステータス バー"_s);
 
-  connect(Command1, &CommandButton::Click, this, &frmMain::Command1_Click);
-  connect(Command2, &CommandButton::Click, this, &frmMain::Command2_Click);
-  connect(Command3, &CommandButton::Click, this, &frmMain::Command3_Click);
-  connect(Command4, &CommandButton::Click, this, &frmMain::Command4_Click);
-  connect(Command5, &CommandButton::Click, this, &frmMain::Command5_Click);
-  connect(Command6, &CommandButton::Click, this, &frmMain::Command6_Click);
+  connectHandler(Command1, &CommandButton::Click, &frmMain::Command1_Click);
+  connectHandler(Command2, &CommandButton::Click, &frmMain::Command2_Click);
+  connectHandler(Command3, &CommandButton::Click, &frmMain::Command3_Click);
+  connectHandler(Command4, &CommandButton::Click, &frmMain::Command4_Click);
+  connectHandler(Command5, &CommandButton::Click, &frmMain::Command5_Click);
+  connectHandler(Command6, &CommandButton::Click, &frmMain::Command6_Click);
 }
 
 void frmMain::Form_Load() {

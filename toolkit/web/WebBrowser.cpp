@@ -108,35 +108,17 @@ QString WebBrowser::LocationURL() const { return view_ ? readableAddress(view_->
 
 bool WebBrowser::RequestClose() { return view_ && view_->requestClose(); }
 
-// The engine calls these from its own signal handlers: no failure may travel back into it.
-void WebBrowser::navigationCompleted(const QUrl &address) {
-  try {
-    Q_EMIT NavigateComplete2(readableAddress(address));
-  } catch (const Failure &) {
-  }
-}
+// The engine calls these from its own signal handlers; no failure comes back through them, as
+// the window's handlers stop theirs (Window::connectHandler).
+void WebBrowser::navigationCompleted(const QUrl &address) { Q_EMIT NavigateComplete2(readableAddress(address)); }
 
-void WebBrowser::downloadCompleted() {
-  try {
-    Q_EMIT DownloadComplete();
-  } catch (const Failure &) {
-  }
-}
+void WebBrowser::downloadCompleted() { Q_EMIT DownloadComplete(); }
 
-void WebBrowser::closeAgreed() {
-  try {
-    Q_EMIT WindowClosing();
-  } catch (const Failure &) {
-  }
-}
+void WebBrowser::closeAgreed() { Q_EMIT WindowClosing(); }
 
 WebEngineView *WebBrowser::newWindowRequested() {
   WebBrowser *target = nullptr;
-  try {
-    Q_EMIT NewWindow2(&target);
-  } catch (const Failure &) {
-    return nullptr;
-  }
+  Q_EMIT NewWindow2(&target);
   return target ? target->view_.data() : nullptr;
 }
 

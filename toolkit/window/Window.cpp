@@ -260,9 +260,12 @@ void Window::destroyFrame() {
 
 bool Window::frameCloseRequested() {
   if (Program::hasEnded()) return true;
-  std::int16_t cancel = 0;
-  Form_QueryUnload(cancel);
-  if (cancel == 0) unload();
+  // From the window system: a failure of either handler keeps the window as it is.
+  runHandler(caption_, [this] {
+    std::int16_t cancel = 0;
+    Form_QueryUnload(cancel);
+    if (cancel == 0) unload();
+  });
   return false;
 }
 
@@ -280,7 +283,7 @@ void Window::frameMeasured(bool newNativeWindow) {
 }
 
 void Window::clientResized() {
-  if (frame_ && !Program::hasEnded()) Form_Resize();
+  if (frame_ && !Program::hasEnded()) runHandler(caption_, [this] { Form_Resize(); });
 }
 
 Placement::Frame Window::measure() const {

@@ -3,6 +3,7 @@
 // the controls are made from the layout table, then Form_Load runs. Unload destroys the
 // controls; a later show loads the window afresh. Geometry is in twips, of the outer frame.
 
+#include "toolkit/window/FailureBoundary.h"
 #include "toolkit/window/FormFrame.h"
 #include "toolkit/window/Placement.h"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class QMenuBar;
@@ -108,6 +110,16 @@ class Window : public QObject, private FrameOwner {
  protected:
   // Builds the controls from the window's layout table.
   virtual void createControls(Layout &layout) = 0;
+  // Connects an event of a control to a handler of this window. A failure the handler lets
+  // through stops here: the user is told and the window goes on (FailureBoundary.h).
+  template <class Sender, class... SignalArgs, class Form, class... Args>
+  QMetaObject::Connection connectHandler(const std::type_identity_t<Sender> *sender,
+                                         void (Sender::*signal)(SignalArgs...), void (Form::*handler)(Args...)) {
+    Form *form = static_cast<Form *>(this);
+    return connect(sender, signal, this, [form, handler](Args... args) {
+      runHandler(form->caption(), [&] { (form->*handler)(args...); });
+    });
+  }
   virtual void Form_Load() {}
   virtual void Form_Unload(std::int16_t &cancel) { (void)cancel; }
   // The user asks to close the window (close box, system menu, keys); a cancel keeps it
