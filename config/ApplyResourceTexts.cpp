@@ -18,7 +18,7 @@ using toolkit::Prop;
 
 std::int16_t strict(const QString &text) {
   const auto number = texts::readStrict(text);
-  if (!number) throw toolkit::Failure(toolkit::err::TypeMismatch, QStringLiteral("not a number"));
+  if (!number) throw toolkit::Failure(toolkit::err::TypeMismatch, QStringLiteral(u"数値ではありません"));
   return *number;
 }
 

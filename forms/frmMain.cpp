@@ -130,7 +130,7 @@ void frmMain::Command1_Click() { End(); }
 void frmMain::Command2_Click() {
   const QStringList command = calculatorCommand();
   try {
-    if (command.isEmpty()) throw Failure(err::FileNotFound, u"no calculator"_s);
+    if (command.isEmpty()) throw Failure(err::FileNotFound, u"電卓が見つかりません"_s);
     Shell(command.first(), command.mid(1));
   } catch (const Failure &) {
     MsgBox(command.isEmpty() ? u"電卓が見つかりません。設定ファイル %1 の [Launcher] Calculator で電卓を指定してください。"_s.arg(

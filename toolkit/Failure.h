@@ -1,5 +1,6 @@
 #pragma once
-// The toolkit's one failure type: every refused call throws it with an error number.
+// The toolkit's one failure type: every refused call throws it with an error number. The
+// description is in Japanese: one that no handler takes is shown to the user as it stands.
 
 #include <QString>
 #include <stdexcept>

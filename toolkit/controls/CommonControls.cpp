@@ -24,13 +24,13 @@ namespace toolkit {
 namespace {
 
 [[noreturn]] void badIndex() {
-  throw Failure(err::InvalidPropertyValue, QStringLiteral("index out of bounds"));
+  throw Failure(err::InvalidPropertyValue, QStringLiteral(u"番号が範囲外です"));
 }
 
 // A kind's one item collection, reached by name; any other name fails.
 template <class T>
 QList<Item *> collection(Collection asked, Collection held, const std::vector<std::unique_ptr<T>> &items) {
-  if (asked != held) throw Failure(err::NoSuchProperty, QStringLiteral("the control has no such collection"));
+  if (asked != held) throw Failure(err::NoSuchProperty, QStringLiteral(u"このコントロールにはその一覧がありません"));
   QList<Item *> list;
   for (const auto &item : items) list.append(item.get());
   return list;

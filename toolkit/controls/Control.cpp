@@ -21,7 +21,7 @@ void Item::set(Prop prop, const QString &value) {
 }
 
 void Item::noSuchProperty() {
-  throw Failure(err::NoSuchProperty, QStringLiteral("the item has no such property"));
+  throw Failure(err::NoSuchProperty, QStringLiteral(u"この項目にはそのプロパティがありません"));
 }
 
 Control::Control(Window &window, const Row &row)
@@ -41,7 +41,7 @@ Control::~Control() {
 }
 
 void Control::noSuchProperty() {
-  throw Failure(err::NoSuchProperty, QStringLiteral("the control has no such property"));
+  throw Failure(err::NoSuchProperty, QStringLiteral(u"このコントロールにはそのプロパティがありません"));
 }
 
 QWidget *Control::requireWidget() const {
@@ -68,7 +68,7 @@ void Control::set(Prop prop, const QString &value) {
 
 void Control::setFont(const FontPtr &font) {
   requireWidget();
-  if (!font) throw Failure(err::InvalidPropertyValue, QStringLiteral("no font"));
+  if (!font) throw Failure(err::InvalidPropertyValue, QStringLiteral(u"フォントが指定されていません"));
   disconnect(fontConnection_);
   font_ = font;
   fontConnection_ = connect(font_.get(), &Font::changed, this, &Control::applyFont);
@@ -101,14 +101,14 @@ double Control::height() const { return pixelsToTwips(requireWidget()->height())
 
 namespace {
 int sizeInPixels(double twips) {
-  if (!(twips >= 0)) throw Failure(err::InvalidPropertyValue, QStringLiteral("negative size"));
+  if (!(twips >= 0)) throw Failure(err::InvalidPropertyValue, QStringLiteral(u"大きさに負の値は指定できません"));
   if (twips > double(QWIDGETSIZE_MAX) * TwipsPerPixel)
-    throw Failure(err::Overflow, QStringLiteral("size out of range"));
+    throw Failure(err::Overflow, QStringLiteral(u"大きさが範囲外です"));
   return twipsToPixels(twips);
 }
 int positionInPixels(double twips) {
   if (!(std::abs(twips) <= double(QWIDGETSIZE_MAX) * TwipsPerPixel))
-    throw Failure(err::Overflow, QStringLiteral("position out of range"));
+    throw Failure(err::Overflow, QStringLiteral(u"位置が範囲外です"));
   return twipsToPixels(twips);
 }
 }  // namespace

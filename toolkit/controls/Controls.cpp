@@ -271,7 +271,7 @@ int TextBox::selStart() const {
 }
 
 void TextBox::setSelStart(int start) {
-  if (start < 0) throw Failure(err::InvalidPropertyValue, QStringLiteral("negative position"));
+  if (start < 0) throw Failure(err::InvalidPropertyValue, QStringLiteral(u"位置に負の値は指定できません"));
   const int length = text().size();
   start = std::min(start, length);
   if (line_) return line_->setCursorPosition(start);
@@ -281,7 +281,7 @@ void TextBox::setSelStart(int start) {
 }
 
 void TextBox::setSelLength(int length) {
-  if (length < 0) throw Failure(err::InvalidPropertyValue, QStringLiteral("negative length"));
+  if (length < 0) throw Failure(err::InvalidPropertyValue, QStringLiteral(u"長さに負の値は指定できません"));
   const int start = selStart();
   length = std::min<int>(length, text().size() - start);
   if (line_) return line_->setSelection(start, length);
@@ -292,7 +292,7 @@ void TextBox::setSelLength(int length) {
 }
 
 void TextBox::setPasswordChar(QChar character) {
-  if (!line_) throw Failure(err::InvalidPropertyValue, QStringLiteral("multi-line box"));
+  if (!line_) throw Failure(err::InvalidPropertyValue, QStringLiteral(u"複数行のテキストボックスには指定できません"));
   // Still a password box to input methods and screen readers, which then read the mask only;
   // the style sheet property is Qt's way to choose the mask character.
   line_->setEchoMode(character.isNull() ? QLineEdit::Normal : QLineEdit::Password);
@@ -383,7 +383,7 @@ int ComboBox::listCount() const { return combo_->count(); }
 
 void ComboBox::checkIndex(int index, int upper) const {
   if (index < 0 || index > upper)
-    throw Failure(err::InvalidPropertyValue, QStringLiteral("invalid list index"));
+    throw Failure(err::InvalidPropertyValue, QStringLiteral(u"一覧の番号が範囲外です"));
 }
 
 QString ComboBox::list(int index) const {
@@ -451,7 +451,7 @@ void Timer::setEnabled(bool enabled) {
 int Timer::interval() const { return timer_->interval(); }
 
 void Timer::setInterval(int milliseconds) {
-  if (milliseconds < 0) throw Failure(err::InvalidPropertyValue, QStringLiteral("negative interval"));
+  if (milliseconds < 0) throw Failure(err::InvalidPropertyValue, QStringLiteral(u"間隔に負の値は指定できません"));
   timer_->setInterval(milliseconds);
   if (milliseconds == 0) timer_->stop();
 }

@@ -35,7 +35,7 @@ void Font::setName(const QString &name) {
 }
 
 void Font::setSize(double points) {
-  if (!(points > 0)) throw Failure(err::InvalidPropertyValue, QStringLiteral("invalid font size"));
+  if (!(points > 0)) throw Failure(err::InvalidPropertyValue, QStringLiteral(u"フォントの大きさが正しくありません"));
   font_.setPointSizeF(points);
   Q_EMIT changed();
 }

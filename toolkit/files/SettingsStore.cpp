@@ -90,14 +90,14 @@ float textToSingle(const QString &text) {
   const char *end = begin + bytes.size();
   // from_chars takes no plus sign; one sign, not two ("+-1000" is no number).
   if (begin != end && *begin == '+' && ++begin != end && *begin == '-')
-    throw Failure(err::TypeMismatch, QStringLiteral("not a number: %1").arg(text));
+    throw Failure(err::TypeMismatch, QStringLiteral(u"数値ではありません: %1").arg(text));
   float value = 0;
   const auto [ptr, ec] = std::from_chars(begin, end, value);
   if (ec == std::errc::result_out_of_range)
-    throw Failure(err::Overflow, QStringLiteral("number out of range: %1").arg(text));
+    throw Failure(err::Overflow, QStringLiteral(u"数値が範囲外です: %1").arg(text));
   if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value) ||
       text.trimmed().toLatin1() != text.trimmed().toUtf8())
-    throw Failure(err::TypeMismatch, QStringLiteral("not a number: %1").arg(text));
+    throw Failure(err::TypeMismatch, QStringLiteral(u"数値ではありません: %1").arg(text));
   return value;
 }
 

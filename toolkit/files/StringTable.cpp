@@ -22,7 +22,7 @@ std::optional<StringTable> &replaced() {
 StringTable StringTable::fromFile(const QString &path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    throw Failure(err::FileNotFound, QStringLiteral("cannot read %1").arg(path));
+    throw Failure(err::FileNotFound, QStringLiteral(u"文字列テーブル %1 を読み込めません").arg(path));
   QHash<int, QString> entries;
   const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
   for (const QString &raw : lines) {
@@ -32,7 +32,7 @@ StringTable StringTable::fromFile(const QString &path) {
     bool ok = false;
     const int number = tab > 0 ? line.left(tab).toInt(&ok) : 0;
     if (!ok || !reachable(number))
-      throw Failure(err::TypeMismatch, QStringLiteral("bad line in %1: %2").arg(path, line));
+      throw Failure(err::TypeMismatch, QStringLiteral(u"文字列テーブル %1 に読めない行があります: %2").arg(path, line));
     QString text = line.mid(tab + 1);
     text.replace(QLatin1String("\\t"), QLatin1String("\t")).replace(QLatin1String("\\n"), QLatin1String("\n"));
     entries.insert(number, text);
@@ -43,7 +43,7 @@ StringTable StringTable::fromFile(const QString &path) {
 QString StringTable::text(int number) const {
   const auto it = reachable(number) ? entries_.constFind(number) : entries_.constEnd();
   if (it == entries_.constEnd())
-    throw Failure(err::ResourceNotFound, QStringLiteral("no string-table entry %1").arg(number));
+    throw Failure(err::ResourceNotFound, QStringLiteral(u"文字列テーブルに番号 %1 の項目がありません").arg(number));
   return *it;
 }
 

@@ -15,9 +15,9 @@ class DetachedStarter final : public ProgramStarter {
   void start(const QString &program, const QStringList &arguments) override {
     // Found on PATH, never through a shell: the arguments reach the program as they are.
     if (program.isEmpty() || QStandardPaths::findExecutable(program).isEmpty())
-      throw Failure(err::FileNotFound, QStringLiteral("program not found: %1").arg(program));
+      throw Failure(err::FileNotFound, QStringLiteral(u"プログラムが見つかりません: %1").arg(program));
     if (!QProcess::startDetached(program, arguments))
-      throw Failure(err::FileNotFound, QStringLiteral("cannot start %1").arg(program));
+      throw Failure(err::FileNotFound, QStringLiteral(u"プログラムを起動できません: %1").arg(program));
   }
 };
 

@@ -55,7 +55,7 @@ WebBrowser::~WebBrowser() { delete host_.data(); }
 QWidget *WebBrowser::widget() const { return host_; }
 
 WebEngineView &WebBrowser::view() const {
-  if (!view_) throw Failure(err::Automation, u"no web engine"_s);
+  if (!view_) throw Failure(err::Automation, u"Webページを表示する部品が読み込まれていません"_s);
   return *view_;
 }
 
@@ -68,33 +68,33 @@ void WebBrowser::Navigate(const QString &address) {
     // An empty box names nothing to say no to.
     if (!address.trimmed().isEmpty())
       QTimer::singleShot(0, this, [this, address] { Q_EMIT NavigateRefused(address); });
-    throw Failure(err::Automation, u"the address cannot be loaded: %1"_s.arg(address));
+    throw Failure(err::Automation, u"このアドレスは開けません: %1"_s.arg(address));
   }
   load(url);
 }
 
 void WebBrowser::GoBack() {
-  if (!view().canGoBack()) throw Failure(err::Automation, u"no earlier page"_s);
+  if (!view().canGoBack()) throw Failure(err::Automation, u"前のページがありません"_s);
   view().back();
 }
 
 void WebBrowser::GoForward() {
-  if (!view().canGoForward()) throw Failure(err::Automation, u"no later page"_s);
+  if (!view().canGoForward()) throw Failure(err::Automation, u"次のページがありません"_s);
   view().forward();
 }
 
 void WebBrowser::GoHome() {
-  if (homePage_.isEmpty()) throw Failure(err::Automation, u"no home page configured"_s);
+  if (homePage_.isEmpty()) throw Failure(err::Automation, u"ホームページが設定されていません"_s);
   load(QUrl(homePage_));
 }
 
 void WebBrowser::GoSearch() {
-  if (searchPage_.isEmpty()) throw Failure(err::Automation, u"no search page configured"_s);
+  if (searchPage_.isEmpty()) throw Failure(err::Automation, u"検索ページが設定されていません"_s);
   load(QUrl(searchPage_));
 }
 
 void WebBrowser::Refresh() {
-  if (view().url().isEmpty()) throw Failure(err::Automation, u"no page to show again"_s);
+  if (view().url().isEmpty()) throw Failure(err::Automation, u"再読み込みするページがありません"_s);
   view().reload();
 }
 

@@ -16,10 +16,10 @@ constexpr int MaxPixels = (1 << 24) - 1;
 
 int checkedPixels(double twips, bool size) {
   if (!(twips >= -2147483647.0 && twips <= 2147483647.0))
-    throw Failure(err::Overflow, QStringLiteral("value out of range"));
+    throw Failure(err::Overflow, QStringLiteral(u"値が範囲外です"));
   const double pixels = twips / TwipsPerPixel;
   if (pixels < -MaxPixels || pixels > MaxPixels || (size && twips < 0))
-    throw Failure(err::InvalidPropertyValue, QStringLiteral("invalid window geometry"));
+    throw Failure(err::InvalidPropertyValue, QStringLiteral(u"ウィンドウの位置または大きさが正しくありません"));
   return twipsToPixels(twips);
 }
 
@@ -69,7 +69,7 @@ Placement::Geometry Placement::set(Edge edge, double twips, const Frame &now) {
     const QSize current(pixels(Edge::Width, now), pixels(Edge::Height, now));
     const QSize frame = extra(now.margins);
     if (value < (edge == Edge::Width ? frame.width() : frame.height()))
-      throw Failure(err::InvalidPropertyValue, QStringLiteral("smaller than the frame"));
+      throw Failure(err::InvalidPropertyValue, QStringLiteral(u"ウィンドウの枠より小さくはできません"));
     outerSize_ = edge == Edge::Width ? QSize(value, current.height()) : QSize(current.width(), value);
   } else {
     const QPoint current(pixels(Edge::Left, now), pixels(Edge::Top, now));
