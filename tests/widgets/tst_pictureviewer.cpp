@@ -142,6 +142,7 @@ class tst_PictureViewer : public QObject {
   void pictureNamedForAScreenIsDrawnAtItsOwnSize();
   void largePicturesWithinTheLimitOpen_data();
   void largePicturesWithinTheLimitOpen();
+  void qtsOwnGuardIsRaisedForALoadAndPutBack();
   void pictureIsCutOffAndTheBoxFillsTheClientArea();
   void quittingDoesNotWaitForADecoding();
   void reopenedViewerStartsFresh_data();
@@ -721,6 +722,20 @@ void tst_PictureViewer::largePicturesWithinTheLimitOpen() {
   QCOMPARE(viewer_->frame()->windowTitle(), u" "_s + file);
   QCOMPARE(viewer_->picImage->picture().size(), size);
   QCOMPARE(viewer_->picImage->picture().pixelColor(size.width() - 1, size.height() - 1), corner);
+}
+
+void tst_PictureViewer::qtsOwnGuardIsRaisedForALoadAndPutBack() {
+  // 81 megapixels, which Qt's guard reckons at 324 MB: beyond its default, within ours.
+  const QString file = fixture(u"grey.jpg"_s, flatGreyJpeg(9000, 9000));
+  const int before = QImageReader::allocationLimit();
+  QVERIFY(before < 324);
+  viewer_->show();
+  testsupport::BoxSeen seen;
+  testsupport::answerNextMessageBox(seen);
+  openThroughMenu(*viewer_, file);
+  QVERIFY2(!seen.shown, qPrintable(seen.text));
+  QCOMPARE(viewer_->picImage->picture().size(), QSize(9000, 9000));
+  QCOMPARE(QImageReader::allocationLimit(), before);
 }
 
 void tst_PictureViewer::pictureIsCutOffAndTheBoxFillsTheClientArea() {

@@ -4,11 +4,13 @@
 #include "toolkit/files/Files.h"
 #include "toolkit/picture/PictureHeader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +76,32 @@ QByteArray formatByName(QIODevice &file, const QString &path) {
   return format;
 }
 
+// Qt's own guard for the decoder's picture, raised for one load and put back afterwards. It is
+// one number for the whole process, read by every decoder on whatever thread it runs: it is
+// set on the UI thread only, and a load on another thread waits until it is. (The program
+// decodes one picture at a time.)
+class AllocationLimit {
+ public:
+  explicit AllocationLimit(int megabytes) : previous_(exchange(megabytes)) {}
+  ~AllocationLimit() { exchange(previous_); }
+  AllocationLimit(const AllocationLimit &) = delete;
+  AllocationLimit &operator=(const AllocationLimit &) = delete;
+
+ private:
+  static int exchange(int megabytes) {
+    int previous = 0;
+    const auto set = [&previous, megabytes] {
+      previous = QImageReader::allocationLimit();
+      QImageReader::setAllocationLimit(megabytes);
+    };
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || app->thread() == QThread::currentThread()) set();
+    else QMetaObject::invokeMethod(app, set, Qt::BlockingQueuedConnection);
+    return previous;
+  }
+  int previous_;
+};
+
 [[noreturn]] void tooLarge(const QString &path, const PictureDemand &demand) {
   throw Failure(err::OutOfMemory,
                 describe(path, u"画像が大きすぎます（%1 × %2 ピクセル、展開に %3 MB 必要、上限は %4 MB）"_s
@@ -119,8 +147,11 @@ QImage LoadPicture(const QString &path, const std::atomic<bool> *stop) {
   // pixel): it may let through what ours did. Where the size is unknown it is the only guard.
   const qint64 guard = demand ? std::max(PictureMemoryLimit, qint64(demand->size.width()) * demand->size.height() * 4)
                               : PictureMemoryLimit;
-  QImageReader::setAllocationLimit(int((guard + MiB - 1) / MiB));
-  QImage picture = reader.read();
+  QImage picture;
+  {
+    const AllocationLimit limit(int((guard + MiB - 1) / MiB));
+    picture = reader.read();
+  }
   if (file.stopped()) throw Failure(err::Stopped, describe(path, u"中断されました"_s));
   if (picture.isNull()) throw Failure(numberFor(reader.error()), describe(path, reader.errorString()));
   // Drawn at its own size: Qt would halve one named "name@2x.png".

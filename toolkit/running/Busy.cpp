@@ -61,11 +61,20 @@ void waitAside(const std::function<void()> &job, std::atomic<bool> *stop) {
     if (stop) std::erase(waits().stops, stop);
   });
   QEventLoop loop;
+  bool finished = false;
   const std::unique_ptr<QThread> thread(QThread::create(job));
   // Queued: the quit arrives inside exec() even when the work ends first.
-  QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+  QObject::connect(
+      thread.get(), &QThread::finished, &loop,
+      [&] {
+        finished = true;
+        loop.quit();
+      },
+      Qt::QueuedConnection);
   thread->start();
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  // Until the work is done, even once the program is asked to end: the work may wait for
+  // something only this thread does (Qt's picture allocation guard is set here).
+  while (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
   thread->wait();
 }
 
