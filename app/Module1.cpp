@@ -4,6 +4,7 @@
 #include "forms/frmLogin.h"
 #include "forms/frmMain.h"
 #include "toolkit/web/WebEngineLoader.h"
+#include "toolkit/window/FailureBoundary.h"
 #include "toolkit/window/Program.h"
 #include "toolkit/window/Window.h"
 
@@ -70,7 +71,8 @@ void CloseProgram() {
       answered = true;
     }
   if (answered) return QTimer::singleShot(0, qApp, &CloseProgram);
-  toolkit::Forms().first()->unload();
+  // Called by Qt (a request to quit, the retry above): a failing Unload handler stops here.
+  toolkit::runHandler(QApplication::applicationName(), [] { toolkit::Forms().first()->unload(); });
 }
 
 void Shutdown() {

@@ -22,10 +22,8 @@ int main(int argc, char *argv[]) {
   Module1::Prepare();
   // Logging out, `kill` or Ctrl+C end the program as its close box does.
   toolkit::QuitRequests quitRequests;
-  const QString title = QApplication::applicationName();
-  QObject::connect(&quitRequests, &toolkit::QuitRequests::requested, &app,
-                   [&title] { toolkit::runHandler(title, &Module1::CloseProgram); });
-  toolkit::runHandler(title, &Module1::Main);
+  QObject::connect(&quitRequests, &toolkit::QuitRequests::requested, &app, &Module1::CloseProgram);
+  toolkit::runHandler(QApplication::applicationName(), &Module1::Main);
   const int code = toolkit::Program::runEventLoop();
   Module1::Shutdown();
   return code;
