@@ -37,7 +37,6 @@ extern "C" void restoreAndEnd(int signal) {
 bool readSecretLine(const char *prompt, std::string &line) {
   const bool terminal = isatty(STDIN_FILENO);
   if (terminal) {
-    std::fputs(prompt, stderr);
     tcgetattr(STDIN_FILENO, &g_saved);
     struct sigaction action {};
     action.sa_handler = restoreAndEnd;
@@ -51,6 +50,8 @@ bool readSecretLine(const char *prompt, std::string &line) {
     quiet.c_lflag &= ~tcflag_t(ECHO);
     g_quiet = 1;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    // Only now: what is typed once the prompt shows must not appear on the screen.
+    std::fputs(prompt, stderr);
   }
   const bool ok = bool(std::getline(std::cin, line));
   if (terminal) {
