@@ -149,36 +149,38 @@ bool mayWrite(const QString &path) {
   return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 }
 
-}  // namespace
-
-void replaceFile(const QString &path, const std::function<QString(QIODevice &)> &write, const ReplaceOptions &options) {
+// The regular file that stands at path, if one does; fails where it may not be replaced whole.
+std::optional<struct stat> replaceableOldFile(const QString &path) {
   struct stat old {};
-  const bool existed = ::stat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
+  if (::stat(QFile::encodeName(path).constData(), &old) != 0 || !S_ISREG(old.st_mode)) return std::nullopt;
   // A file the user made read-only stays as it is. (QSaveFile would refuse it too, in
   // English words of its own.)
-  if (existed && !mayWrite(path)) writeFailed(systemErrorText(EACCES));
+  if (!mayWrite(path)) writeFailed(systemErrorText(EACCES));
   // The new contents stand beside the old file until they are whole. Written over the old
   // file instead, a crash or a kill part-way would leave neither: refused.
-  if (existed && !mayWrite(QFileInfo(path).absolutePath()))
+  if (!mayWrite(QFileInfo(path).absolutePath()))
     writeFailed(u"フォルダーに新しいファイルを作れないため、元のファイルを壊さずに置き換えられません"_s);
+  return old;
+}
 
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) writeFailed(reasonOf(file, errno));
-  if (existed) {
+// The old file's owner, group and permissions for the new one, where the system lets them;
+// permissions no wider than asked.
+void carryOver(const QSaveFile &file, const std::optional<struct stat> &old, const ReplaceOptions &options) {
+  if (old) {
     // Qt carries the permissions over; the owner and group are ours to, where we may.
     // Else the group alone; else the file stays the user's.
-    [[maybe_unused]] const bool kept = ::fchown(file.handle(), old.st_uid, old.st_gid) == 0 ||
-                                       ::fchown(file.handle(), uid_t(-1), old.st_gid) == 0;
+    [[maybe_unused]] const bool kept = ::fchown(file.handle(), old->st_uid, old->st_gid) == 0 ||
+                                       ::fchown(file.handle(), uid_t(-1), old->st_gid) == 0;
   }
   if (options.permissionsAtMost) {
     const QFileDevice::Permissions allowed =
-        existed ? permissionsOf(old.st_mode) & *options.permissionsAtMost : *options.permissionsAtMost;
+        old ? permissionsOf(old->st_mode) & *options.permissionsAtMost : *options.permissionsAtMost;
     ::fchmod(file.handle(), modeOf(allowed));
   }
-  const auto cancel = [&file](const QString &reason) {
-    file.cancelWriting();
-    writeFailed(reason);
-  };
+}
+
+// Writes the contents and sees them on the disk; the reason they are not, or nothing.
+QString writeToDisk(QSaveFile &file, const std::function<QString(QIODevice &)> &write) {
   errno = 0;
   QString reason = write(file);
   int errorNumber = errno;
@@ -188,9 +190,23 @@ void replaceFile(const QString &path, const std::function<QString(QIODevice &)> 
     errorNumber = errno;
     reason = reasonOf(file, errorNumber);
   }
-  if (file.error() != QFileDevice::NoError) cancel(reasonOf(file, errorNumber));
-  if (!reason.isEmpty()) cancel(reason);
-  if (::fsync(file.handle()) != 0 && errno != EINVAL) cancel(systemErrorText(errno));
+  if (file.error() != QFileDevice::NoError) return reasonOf(file, errorNumber);
+  if (!reason.isEmpty()) return reason;
+  if (::fsync(file.handle()) != 0 && errno != EINVAL) return systemErrorText(errno);
+  return {};
+}
+
+}  // namespace
+
+void replaceFile(const QString &path, const std::function<QString(QIODevice &)> &write, const ReplaceOptions &options) {
+  const std::optional<struct stat> old = replaceableOldFile(path);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) writeFailed(reasonOf(file, errno));
+  carryOver(file, old, options);
+  if (const QString reason = writeToDisk(file, write); !reason.isEmpty()) {
+    file.cancelWriting();
+    writeFailed(reason);
+  }
   if (!file.commit()) writeFailed(reasonOf(file, errno));
 }
 

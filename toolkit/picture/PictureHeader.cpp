@@ -121,70 +121,98 @@ void countScans(ByteStream &stream, const Components &components, PictureDemand 
   }
 }
 
-// The frame header (SOFn) and the first scan (SOS), found by stepping from segment to segment;
-// for a picture in several scans, every scan after it too.
-std::optional<PictureDemand> jpeg(QIODevice &device) {
-  struct Component {
-    int id, h, v;
-    qint64 blocks = 0;
-  };
-  std::vector<Component> components;
+struct JpegComponent {
+  int id, h, v;
+  qint64 blocks = 0;
+};
+
+// What the frame header (SOFn) says: the picture's sides and its components.
+struct JpegFrame {
   QSize size;
+  std::vector<JpegComponent> components;
   bool progressive = false;
+};
+
+// The length of a marker that no segment follows (a fill byte, a restart, the image's start);
+// 0 for one with a segment.
+int bareMarkerLength(quint8 kind) {
+  if (kind == 0xFF) return 1;
+  if (kind == 0x01 || (kind >= 0xD0 && kind <= 0xD8)) return 2;
+  return 0;
+}
+
+bool isFrameMarker(quint8 kind) {
+  return kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC;
+}
+
+// The frame header of the given length, from the device's position (past its length).
+std::optional<JpegFrame> readFrame(QIODevice &device, quint8 kind, quint16 length) {
+  const QByteArray sof = device.read(length - 2);
+  if (sof.size() < 6) return std::nullopt;
+  JpegFrame frame;
+  frame.size = QSize(qFromBigEndian<quint16>(sof.constData() + 3), qFromBigEndian<quint16>(sof.constData() + 1));
+  const int count = quint8(sof[5]);
+  if (frame.size.isEmpty() || count == 0 || sof.size() < 6 + 3 * count) return std::nullopt;
+  for (int i = 0; i < count; ++i) {
+    const quint8 sampling = quint8(sof[6 + 3 * i + 1]);
+    frame.components.push_back({quint8(sof[6 + 3 * i]), std::max(1, sampling >> 4), std::max(1, sampling & 0x0F)});
+  }
+  frame.progressive = kind == 0xC2 || kind == 0xC6 || kind == 0xCA || kind == 0xCE;
+  return frame;
+}
+
+// Several scans: the decoder keeps every coefficient (64 of 2 bytes an 8 x 8 block) until the
+// last one. Each component's blocks, counted in whole MCUs.
+void countCoefficients(JpegFrame &frame, PictureDemand &demand) {
+  int hMax = 1, vMax = 1;
+  for (const JpegComponent &c : frame.components) {
+    hMax = std::max(hMax, c.h);
+    vMax = std::max(vMax, c.v);
+  }
+  const qint64 mcuColumns = (qint64(frame.size.width()) + 8 * hMax - 1) / (8 * hMax);
+  const qint64 mcuRows = (qint64(frame.size.height()) + 8 * vMax - 1) / (8 * vMax);
+  for (JpegComponent &c : frame.components) {
+    c.blocks = mcuColumns * c.h * mcuRows * c.v;
+    demand.workingBytes += c.blocks * 128;
+  }
+}
+
+// The first scan (SOS), whose segment starts at `at`; for a picture in several scans, every
+// scan after it too. A single scan of every component streams through.
+std::optional<PictureDemand> scanDemand(QIODevice &device, qint64 at, JpegFrame &frame) {
+  if (frame.components.empty()) return std::nullopt;
+  const QByteArray sos = device.read(1);
+  if (sos.isEmpty()) return std::nullopt;
+  PictureDemand demand{frame.size, frame.components.size() == 1 ? 8 : 32, 0};
+  if (!frame.progressive && quint8(sos[0]) >= frame.components.size()) return demand;
+  countCoefficients(frame, demand);
+  demand.scans = 0;
+  if (!device.seek(at)) return demand;
+  ByteStream stream(device);
+  countScans(stream, frame.components, demand);
+  return demand;
+}
+
+// The frame header and the first scan, found by stepping from segment to segment.
+std::optional<PictureDemand> jpeg(QIODevice &device) {
+  JpegFrame frame;
   qint64 at = 2;
   for (int step = 0; step < JpegSegmentsSearched && at < device.size() && device.seek(at); ++step) {
     const QByteArray marker = device.read(4);
     if (marker.size() < 2 || quint8(marker[0]) != 0xFF) return std::nullopt;
     const quint8 kind = quint8(marker[1]);
-    if (kind == 0xFF) {  // fill byte
-      at += 1;
-      continue;
-    }
-    if (kind == 0x01 || (kind >= 0xD0 && kind <= 0xD8)) {  // no length follows
-      at += 2;
+    if (const int bare = bareMarkerLength(kind)) {
+      at += bare;
       continue;
     }
     if (marker.size() < 4 || kind == 0xD9) return std::nullopt;
     const quint16 length = qFromBigEndian<quint16>(marker.constData() + 2);
     if (length < 2) return std::nullopt;
-    const bool frame = kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC;
-    if (frame) {
-      const QByteArray sof = device.read(length - 2);
-      if (sof.size() < 6) return std::nullopt;
-      size = QSize(qFromBigEndian<quint16>(sof.constData() + 3), qFromBigEndian<quint16>(sof.constData() + 1));
-      const int count = quint8(sof[5]);
-      if (size.isEmpty() || count == 0 || sof.size() < 6 + 3 * count) return std::nullopt;
-      components.clear();
-      for (int i = 0; i < count; ++i) {
-        const quint8 sampling = quint8(sof[6 + 3 * i + 1]);
-        components.push_back({quint8(sof[6 + 3 * i]), std::max(1, sampling >> 4), std::max(1, sampling & 0x0F)});
-      }
-      progressive = kind == 0xC2 || kind == 0xC6 || kind == 0xCA || kind == 0xCE;
-    } else if (kind == 0xDA) {
-      if (components.empty()) return std::nullopt;
-      const QByteArray sos = device.read(1);
-      if (sos.isEmpty()) return std::nullopt;
-      PictureDemand demand{size, components.size() == 1 ? 8 : 32, 0};
-      // Several scans: the decoder keeps every coefficient (64 of 2 bytes an 8 x 8 block)
-      // until the last one; a single scan of every component streams through.
-      if (progressive || quint8(sos[0]) < components.size()) {
-        int hMax = 1, vMax = 1;
-        for (const Component &c : components) {
-          hMax = std::max(hMax, c.h);
-          vMax = std::max(vMax, c.v);
-        }
-        const qint64 mcuColumns = (qint64(size.width()) + 8 * hMax - 1) / (8 * hMax);
-        const qint64 mcuRows = (qint64(size.height()) + 8 * vMax - 1) / (8 * vMax);
-        for (Component &c : components) {
-          c.blocks = mcuColumns * c.h * mcuRows * c.v;
-          demand.workingBytes += c.blocks * 128;
-        }
-        demand.scans = 0;
-        if (!device.seek(at)) return demand;
-        ByteStream stream(device);
-        countScans(stream, components, demand);
-      }
-      return demand;
+    if (kind == 0xDA) return scanDemand(device, at, frame);
+    if (isFrameMarker(kind)) {
+      std::optional<JpegFrame> read = readFrame(device, kind, length);
+      if (!read) return std::nullopt;
+      frame = std::move(*read);
     }
     at += 2 + length;
   }

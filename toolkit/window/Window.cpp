@@ -91,6 +91,18 @@ CommandButton *Window::cancelButton() const { return cancelButton_; }
 
 void Window::load() {
   if (frame_ || Program::hasEnded()) return;
+  createFrame();
+  Program::loaded(this);
+  Layout layout(*this);
+  createControls(layout);
+  finishLayout();
+  sizeFrame();
+  startPosition();
+  Form_Load();
+  keepCaptionsWhole();
+}
+
+Qt::WindowFlags Window::frameFlags() const {
   Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   // A fixed dialog frame is a dialog unless the task bar must not show it: mutter ignores
@@ -101,7 +113,12 @@ void Window::load() {
   flags |= dialog ? Qt::Dialog : Qt::Window;
   if (layout_.minButton) flags |= Qt::WindowMinimizeButtonHint;
   if (layout_.maxButton) flags |= Qt::WindowMaximizeButtonHint;
-  frame_ = new FormFrame(*this, flags, layout_.border == Border::FixedDialog);
+  return flags;
+}
+
+// The frame and its client area, empty, not yet shown; placement starts afresh.
+void Window::createFrame() {
+  frame_ = new FormFrame(*this, frameFlags(), layout_.border == Border::FixedDialog);
   frame_->setAttribute(Qt::WA_DeleteOnClose, false);
   frame_->setWindowTitle(caption_);
   frame_->setObjectName(metaObject()->className());
@@ -120,24 +137,23 @@ void Window::load() {
   }
   placement_.reset();
   firstShowDone_ = false;
+}
 
-  Program::loaded(this);
-  Layout layout(*this);
-  createControls(layout);
-  finishLayout();
-
+// The layout's client size, the menu bar added; fixed unless the border is sizable.
+void Window::sizeFrame() {
   const QSize client(twipsToPixels(layout_.clientWidth), twipsToPixels(layout_.clientHeight));
   const int menuHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
   frame_->resize(client.width(), client.height() + menuHeight);
   if (layout_.border != Border::Sizable) frame_->setFixedSize(frame_->size());
   frame_->takeFrameToCome();
-  startPosition();
-  Form_Load();
-  // Where the layout leaves the font to the toolkit, a larger desktop font must not cut a
-  // caption the loader put in; a font of the layout's own stays as it is.
-  if (frame_ && layout_.fontName.isEmpty() && layout_.fontSize <= 0)
-    for (Control *control : controls_)
-      if (control->font() == font_) control->keepTextInside();
+}
+
+// Where the layout leaves the font to the toolkit, a larger desktop font must not cut a
+// caption the loader put in; a font of the layout's own stays as it is.
+void Window::keepCaptionsWhole() {
+  if (!frame_ || !layout_.fontName.isEmpty() || layout_.fontSize > 0) return;
+  for (Control *control : controls_)
+    if (control->font() == font_) control->keepTextInside();
 }
 
 void Window::startPosition() {

@@ -140,8 +140,12 @@ class Window : public QObject, private FrameOwner {
 
   void registerControl(Control *control) { controls_.push_back(control); }
   void forget(Control *control);
+  Qt::WindowFlags frameFlags() const;
+  void createFrame();
   void finishLayout();
+  void sizeFrame();
   void startPosition();
+  void keepCaptionsWhole();
   void mapFrame();
   Placement::Frame measure() const;
   void place(const Placement::Geometry &geometry);
