@@ -47,6 +47,7 @@ class tst_IdleWatch : public QObject {
   void cleanup();
   void idleOnlyOnceTheUserStops_data();
   void idleOnlyOnceTheUserStops();
+  void untouchedIsIdleAtOnceUntilTheFirstInput();
   void launcherWarmsTheEngineOnceWhenIdle();
   void anEndedProgramNeverWarms();
 
@@ -115,6 +116,35 @@ void tst_IdleWatch::idleOnlyOnceTheUserStops() {
   QVERIFY(!idle);
   stop();
   QTRY_VERIFY(idle);
+}
+
+void tst_IdleWatch::untouchedIsIdleAtOnceUntilTheFirstInput() {
+  QWidget window;
+  window.resize(100, 100);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  constexpr auto Long = 60s;
+  bool idle = false;
+  toolkit::IdleWatch watch(Long, 0ms);
+  // A window placed as it shows (here: moved by the program) is nobody's input.
+  window.move(window.pos() + QPoint(7, 7));
+  QCoreApplication::sendPostedEvents();
+  watch.whenIdle([&idle] { idle = true; });
+  QTRY_VERIFY_WITH_TIMEOUT(idle, 5000);
+  // Once touched, only the whole quiet time will do.
+  idle = false;
+  QTest::mouseMove(&window, QPoint(10, 10));
+  watch.whenIdle([&idle] { idle = true; });
+  QTest::qWait(int(3 * Quiet.count()));
+  QVERIFY(!idle);
+  // Nor while a modal window is open, touched or not.
+  QDialog dialog(&window);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  toolkit::IdleWatch another(Long, 0ms);
+  another.whenIdle([&idle] { idle = true; });
+  QTest::qWait(int(3 * Quiet.count()));
+  QVERIFY(!idle);
 }
 
 void tst_IdleWatch::launcherWarmsTheEngineOnceWhenIdle() {

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <algorithm>
 
 namespace toolkit {
 
 namespace {
 
-bool isInput(const QObject *watched, const QEvent *event) {
+enum class Input { None, Device, WindowPlace };
+
+Input inputOf(const QObject *watched, const QEvent *event) {
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -26,19 +29,21 @@ bool isInput(const QObject *watched, const QEvent *event) {
     case QEvent::TabletMove:
     case QEvent::InputMethod:
     case QEvent::DragMove:
-      return true;
+      return Input::Device;
     // A window the user drags or sizes through the window manager.
     case QEvent::Move:
     case QEvent::Resize:
-      return watched->isWidgetType() && static_cast<const QWidget *>(watched)->isWindow();
+      return watched->isWidgetType() && static_cast<const QWidget *>(watched)->isWindow() ? Input::WindowPlace
+                                                                                          : Input::None;
     default:
-      return false;
+      return Input::None;
   }
 }
 
 }  // namespace
 
-IdleWatch::IdleWatch(std::chrono::milliseconds quiet, QObject *parent) : QObject(parent), quiet_(quiet) {
+IdleWatch::IdleWatch(std::chrono::milliseconds quiet, std::chrono::milliseconds untouched, QObject *parent)
+    : QObject(parent), quiet_(quiet), untouched_(std::min(untouched, quiet)) {
   sinceInput_.start();
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &IdleWatch::check);
@@ -60,7 +65,12 @@ bool IdleWatch::userIsActing() {
 }
 
 bool IdleWatch::eventFilter(QObject *watched, QEvent *event) {
-  if (isInput(watched, event)) sinceInput_.start();
+  const Input input = inputOf(watched, event);
+  if (input == Input::None) return false;
+  sinceInput_.start();
+  // A window placed as it first shows is no user's doing; one the user drags counts from
+  // the press on its frame, which the window manager keeps.
+  if (input == Input::Device) touched_ = true;
   return false;
 }
 
@@ -68,7 +78,8 @@ bool IdleWatch::eventFilter(QObject *watched, QEvent *event) {
 void IdleWatch::check() {
   if (!idle_) return;
   const auto quietFor = std::chrono::milliseconds(sinceInput_.elapsed());
-  if (quietFor < quiet_) return timer_.start(quiet_ - quietFor);
+  const auto needed = touched_ ? quiet_ : untouched_;
+  if (quietFor < needed) return timer_.start(needed - quietFor);
   if (userIsActing()) return timer_.start(quiet_);
   std::function<void()> idle = std::move(idle_);
   idle_ = nullptr;

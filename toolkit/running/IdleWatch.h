@@ -14,8 +14,12 @@ namespace toolkit {
 class IdleWatch : public QObject {
   Q_OBJECT
  public:
-  // Watches from now on: the quiet time counts from the last input, or from now.
-  explicit IdleWatch(std::chrono::milliseconds quiet, QObject *parent = nullptr);
+  // Watches from now on: the quiet time counts from the last input, or from now. Until the
+  // first key, button, wheel or pointer input, untouched is quiet enough: a window just
+  // shown that nobody has reached yet.
+  explicit IdleWatch(std::chrono::milliseconds quiet, QObject *parent = nullptr)
+      : IdleWatch(quiet, quiet, parent) {}
+  IdleWatch(std::chrono::milliseconds quiet, std::chrono::milliseconds untouched, QObject *parent = nullptr);
   ~IdleWatch() override;
 
   // Calls idle once, as soon as the program has been quiet long enough and nobody acts.
@@ -31,6 +35,8 @@ class IdleWatch : public QObject {
   void check();
 
   std::chrono::milliseconds quiet_;
+  std::chrono::milliseconds untouched_;
+  bool touched_ = false;
   QElapsedTimer sinceInput_;
   QTimer timer_;
   std::function<void()> idle_;

@@ -164,10 +164,10 @@ void WebEngineLoader::stopWarming() {
   delete state().watch.data();
 }
 
-void WebEngineLoader::warmUpWhenIdle(std::chrono::milliseconds quiet) {
+void WebEngineLoader::warmUpWhenIdle(std::chrono::milliseconds quiet, std::chrono::milliseconds untouched) {
   State &s = state();
   if (s.stage != Stage::Cold || s.watch) return;
-  s.watch = new IdleWatch(quiet);
+  s.watch = new IdleWatch(quiet, untouched);
   // Quitting before the engine started: the worker and the watch go before the application.
   [[maybe_unused]] static const bool cleanUp = (qAddPostRoutine(&WebEngineLoader::stopWarming), true);
   s.stage = Stage::Loaded;

@@ -2,8 +2,10 @@
 // Finds and loads the web-engine plugin, once per run: the engine cannot start twice in one
 // process, and unloading it under live pages crashes. Loaded on a browser control's first
 // use, or ahead of it: what the library needs is loaded on a worker thread at once, the
-// library itself on this thread once that is done, and the engine starts here once the user
-// has left the program alone for a moment. Knows nothing of windows.
+// library itself on this thread once that is done, and the engine starts here: at once
+// while nobody has touched the program since warming began (a launcher just shown that the
+// user has not reached yet), else once the user has left it alone for a moment. Knows
+// nothing of windows.
 
 #include <QString>
 #include <chrono>
@@ -22,6 +24,9 @@ class WebEngineLoader {
     Warm,     // the engine runs, ready for the first view
   };
   static constexpr std::chrono::milliseconds DefaultQuiet{1000};
+  // Before the user's first input the launcher is quiet enough at once: the user needs
+  // longer than the worker's part to reach it.
+  static constexpr std::chrono::milliseconds UntouchedQuiet{0};
 
   // The engine, loaded now if need be (after waiting for a load under way); nullptr when
   // none could be loaded.
@@ -31,9 +36,10 @@ class WebEngineLoader {
   static QString failure();
 
   // Loads what the plugin needs on a worker thread now; once that is done and the program has been quiet
-  // for quiet, starts the engine. A missing or broken plugin is only noted here: the
-  // browser window that needs it tells the user.
-  static void warmUpWhenIdle(std::chrono::milliseconds quiet = DefaultQuiet);
+  // for quiet (untouched, while no input has come since), starts the engine. A missing or
+  // broken plugin is only noted here: the browser window that needs it tells the user.
+  static void warmUpWhenIdle(std::chrono::milliseconds quiet = DefaultQuiet,
+                             std::chrono::milliseconds untouched = UntouchedQuiet);
   static Stage stage();
   // Waits for a load under way and drops a start not yet made: call it before the
   // application object goes (else it runs among the application's last clean-ups).
