@@ -81,6 +81,9 @@ void tst_PictureHeader::demands_data() {
                                          << QSize(60000, 60000) << qint64(60000) * 60000 * 4 << qint64(0);
   QTest::newRow("Targa: four bytes a pixel") << testsupport::targaHeaderOnly(65535, 65535) << QSize(65535, 65535)
                                              << qint64(65535) * 65535 * 4 << qint64(0);
+  QTest::newRow("Targa whose footer ends otherwise after its letters, as Qt reads it")
+      << testsupport::targaHeaderOnly(65535, 65535).chopped(2).append("-x") << QSize(65535, 65535)
+      << qint64(65535) * 65535 * 4 << qint64(0);
   QTest::newRow("JPEG whose frame follows a photo's tags") << testsupport::withOrientation6(testsupport::jpegHeaderOnly(64, 48, true, false))
                                                 << QSize(64, 48) << qint64(64 * 48 * 4) << qint64(0);
 }

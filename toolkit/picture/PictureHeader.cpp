@@ -291,10 +291,11 @@ std::optional<PictureDemand> icon(QIODevice &device, const QByteArray &head) {
 }
 
 // Targa: Qt reads only those with the footer of version 2.0, which marks them at their end.
+// Qt looks at the footer's 16 letters alone, not at the full stop and NUL after them.
 std::optional<PictureDemand> targa(QIODevice &device, const QByteArray &head) {
-  constexpr QByteArrayView Footer("TRUEVISION-XFILE.\0", 18);
+  constexpr QByteArrayView Signature("TRUEVISION-XFILE");
   if (head.size() < 18 || device.isSequential() || device.size() < 18 + 26 || !device.seek(device.size() - 18) ||
-      device.read(18) != Footer)
+      device.read(Signature.size()) != Signature)
     return std::nullopt;
   const quint8 mapType = quint8(head[1]), type = quint8(head[2]), bits = quint8(head[16]);
   const bool known = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
