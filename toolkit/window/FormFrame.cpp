@@ -24,14 +24,19 @@ QMargins g_lastKnownMargins;
 FormFrame::FormFrame(FrameOwner &owner, Qt::WindowFlags flags, bool dialogFrame)
     : QWidget(nullptr, flags), owner_(owner) {
   setAccessibleRole(this, dialogFrame ? QAccessible::Dialog : QAccessible::Window);
+  // Queued: the frame is read once Qt has taken the change in.
+  connect(new x11::FrameWatch(this), &x11::FrameWatch::changed, this, &FormFrame::noteMargins,
+          Qt::QueuedConnection);
 }
 
 QMargins FormFrame::margins() const {
-  if (isVisible() && windowHandle()) {
-    const QMargins measured = windowHandle()->frameMargins();
-    if (!measured.isNull()) return measured;
-  }
-  return g_lastKnownMargins;
+  const QMargins measured = measuredMargins();
+  return measured.isNull() ? g_lastKnownMargins : measured;
+}
+
+QMargins FormFrame::measuredMargins() const {
+  if (!isVisible() || !windowHandle()) return {};
+  return x11::frameExtents(this).value_or(windowHandle()->frameMargins());
 }
 
 void FormFrame::askFrameToCome() {
@@ -138,9 +143,11 @@ bool FormFrame::focusNextPrevChild(bool next) {
 }
 
 void FormFrame::noteMargins() {
-  if (!isVisible() || !windowHandle()) return;
-  const QMargins measured = windowHandle()->frameMargins();
+  const QMargins measured = measuredMargins();
   if (measured.isNull()) return;
+  // Qt has yet to take in where the window manager put the window (the watch tells when it
+  // has): worked out now, a move or resize would start from where Qt still has it.
+  if (!x11::placeTakenIn(this)) return;
   g_lastKnownMargins = measured;
   const bool newNativeWindow = measuredWindow_ != winId();
   measuredWindow_ = winId();

@@ -63,6 +63,8 @@ class FormFrame : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  // The window manager's frame as it has told it; null while not shown or not yet framed.
+  QMargins measuredMargins() const;
   void noteMargins();
   // Desktop keys Qt leaves unbound; true when the key was one.
   bool desktopKey(const QKeyEvent *event);

@@ -319,7 +319,16 @@ void Window::place(const Placement::Geometry &geometry) {
     if (layout_.border == Border::Sizable) frame_->resize(*geometry.inner);
     else frame_->setFixedSize(*geometry.inner);
   }
-  if (geometry.pos) frame_->move(*geometry.pos);
+  if (!geometry.pos) return;
+  // Once shown, Qt moves the window's inside by the frame it heard of with the last move or
+  // resize, which may be older than the frame the window manager has told since; the inside
+  // is placed here by the frame as it stands.
+  if (frame_->isVisible() && platformTellsPositions()) {
+    const QMargins margins = frame_->margins();
+    frame_->setGeometry(QRect(*geometry.pos + QPoint(margins.left(), margins.top()), frame_->size()));
+  } else {
+    frame_->move(*geometry.pos);
+  }
 }
 
 double Window::outer(Placement::Edge edge) {

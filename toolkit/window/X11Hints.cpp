@@ -1,6 +1,7 @@
 #include "toolkit/window/X11Hints.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -8,6 +9,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +75,50 @@ bool taskbarStateHidesWindows(xcb_connection_t *c) {
   return name == "GNOME Shell" || name == "Mutter";
 }
 
+// A window's _NET_FRAME_EXTENTS in logical pixels; nothing where it is not set.
+std::optional<QMargins> readFrameExtents(xcb_connection_t *c, xcb_window_t window, qreal ratio) {
+  xcb_get_property_reply_t *reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+  std::optional<QMargins> frame;
+  if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+    const auto *m = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
+    // left, right, top, bottom
+    frame = QMargins(qRound(m[0] / ratio), qRound(m[2] / ratio), qRound(m[1] / ratio), qRound(m[3] / ratio));
+  }
+  std::free(reply);
+  return frame;
+}
+
+// Whether the running window manager tells windows their frames (lists _NET_FRAME_EXTENTS in
+// _NET_SUPPORTED).
+bool windowManagerTellsFrames(xcb_connection_t *c) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_atom_t wanted = atom(c, "_NET_FRAME_EXTENTS");
+  xcb_get_property_reply_t *reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
+  bool told = false;
+  if (reply && reply->format == 32) {
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+    const auto *end = atoms + xcb_get_property_value_length(reply) / 4;
+    told = std::find(atoms, end, wanted) != end;
+  }
+  std::free(reply);
+  return told;
+}
+
+// Where the X server has the top-left corner of a shown window's inside, in its own pixels.
+std::optional<QPoint> nativeInsideOrigin(QWidget *window) {
+  xcb_connection_t *c = connection();
+  if (!c || !window || !window->windowHandle()) return std::nullopt;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
+      c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), nullptr);
+  if (!reply) return std::nullopt;
+  const QPoint native(reply->dst_x, reply->dst_y);
+  std::free(reply);
+  return native;
+}
+
 // The window asked about what frame is to come, until the answer is read.
 xcb_window_t g_probe = XCB_WINDOW_NONE;
 bool g_frameAsked = false;
@@ -110,32 +156,59 @@ void askFrameToCome() {
 std::optional<QMargins> frameToCome() {
   xcb_connection_t *c = connection();
   if (!c || g_probe == XCB_WINDOW_NONE) return std::nullopt;
-  xcb_get_property_reply_t *reply = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, g_probe, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
-  std::optional<QMargins> frame;
-  if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
-    const auto *m = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
-    const qreal ratio = qApp->devicePixelRatio();
-    // left, right, top, bottom
-    frame = QMargins(qRound(m[0] / ratio), qRound(m[2] / ratio), qRound(m[1] / ratio), qRound(m[3] / ratio));
-  }
-  std::free(reply);
+  const std::optional<QMargins> frame = readFrameExtents(c, g_probe, qApp->devicePixelRatio());
   xcb_destroy_window(c, g_probe);
   xcb_flush(c);
   g_probe = XCB_WINDOW_NONE;
   return frame;
 }
 
-std::optional<QPoint> insideOrigin(QWidget *window) {
+std::optional<QMargins> frameExtents(const QWidget *window) {
   xcb_connection_t *c = connection();
-  if (!c || !window || !window->windowHandle()) return std::nullopt;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
-      c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), nullptr);
-  if (!reply) return std::nullopt;
-  const QPoint native(reply->dst_x, reply->dst_y);
-  std::free(reply);
-  return toLogical(native, window->screen());
+  if (!c || !window || !window->windowHandle() || !window->internalWinId() || !windowManagerTellsFrames(c))
+    return std::nullopt;
+  return readFrameExtents(c, xcb_window_t(window->internalWinId()), window->devicePixelRatio()).value_or(QMargins());
+}
+
+FrameWatch::FrameWatch(QWidget *window) : QObject(window), window_(window) {
+  xcb_connection_t *c = connection();
+  if (!c) return;
+  atom_ = atom(c, "_NET_FRAME_EXTENTS");
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool FrameWatch::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto window = xcb_window_t(window_->internalWinId());
+  if (!window) return false;
+  // Synthetic events too: a window manager tells a move of its frame by one of its own.
+  switch (static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY: {
+      const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
+      if (property->window == window && property->atom == atom_) Q_EMIT changed();
+      break;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+      if (static_cast<const xcb_configure_notify_event_t *>(message)->window == window) Q_EMIT changed();
+      break;
+  }
+  return false;
+}
+
+std::optional<QPoint> insideOrigin(QWidget *window) {
+  const std::optional<QPoint> native = nativeInsideOrigin(window);
+  return native ? std::optional(toLogical(*native, window->screen())) : std::nullopt;
+}
+
+bool placeTakenIn(QWidget *window) {
+  const std::optional<QPoint> native = nativeInsideOrigin(window);
+  const QScreen *screen = window ? window->screen() : nullptr;
+  if (!native || !screen) return true;
+  // Qt's conversion, by the window's own screen; a logical pixel may stand for several.
+  const qreal ratio = screen->devicePixelRatio();
+  const QPoint origin = screen->geometry().topLeft();
+  const QPointF qt = QPointF(window->geometry().topLeft() - origin) * ratio + QPointF(origin);
+  return std::abs(qt.x() - native->x()) < ratio && std::abs(qt.y() - native->y()) < ratio;
 }
 
 QPoint toLogical(QPoint native, QScreen *fallback) {

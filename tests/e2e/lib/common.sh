@@ -127,7 +127,8 @@ focus() {
 # a window manager).
 on_top() {
   local top
-  top=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | awk '{print $NF}')
+  # With no window manager xprop says "not found." instead.
+  top=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | awk '$NF ~ /^0x/ {print $NF}')
   [ -z "$top" ] || [ "$((top))" = "$1" ]
 }
 
