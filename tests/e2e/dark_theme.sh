@@ -38,7 +38,7 @@ wait_gone "$ABOUT"
 press_launcher memo
 memo=$(wait_window "$MEMO")
 # Not one of the README's pictures.
-xwd -id "$memo" -silent | /usr/bin/convert xwd:- "png:$WORK/memo-dark.png"
+save_picture "$memo" "$WORK/memo-dark.png"
 readable "$memo" "$WORK/memo-dark.png" 8 8 201 17
 readable "$memo" "$WORK/memo-dark.png" 8 24 129 17
 focus "$memo"
@@ -49,7 +49,7 @@ wait_gone "$MEMO"
 # inside the edge carries the focus mark.
 focus "$launcher"
 xdotool key Tab
-xwd -id "$launcher" -silent | /usr/bin/convert xwd:- "png:$WORK/launcher-focus.png"
+save_picture "$launcher" "$WORK/launcher-focus.png"
 readable "$launcher" "$WORK/launcher-focus.png" 92 11 56 1
 xdotool key alt+F4
 wait_exit

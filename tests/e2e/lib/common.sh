@@ -132,7 +132,12 @@ on_top() {
   [ -z "$top" ] || [ "$((top))" = "$1" ]
 }
 
-shot() { xwd -id "$1" -silent | /usr/bin/convert xwd:- "png:$SHOTS/$2.png"; }
+# Saves window $1's picture as the PNG file $2. xwd reads every window on the screen and ends at
+# the first one that goes meanwhile (the GL driver's short-lived probe windows as the web
+# engine starts, say), so it is asked again while window $1 stands.
+save_picture() { wait_until 5 saved_picture "$1" "$2" || fail "no picture of window $1: $(xwininfo -id "$1" 2>&1 | head -n1)"; }
+saved_picture() { xwd -id "$1" -silent 2>/dev/null | /usr/bin/convert xwd:- "png:$2" 2>/dev/null; }
+shot() { save_picture "$1" "$SHOTS/$2.png"; }
 
 # A screenshot once the window has finished drawing: two captures in a row alike, and more than
 # a few colours in it (a web page paints some time after its title arrives; a file dialog fills
@@ -145,8 +150,10 @@ shot_drawn() {
 # Whether window $1 looks as at the last call (CAPTURE, which it sets anew) with more than a
 # few colours.
 drawn() {
-  local previous=$CAPTURE
-  CAPTURE=$(xwd -id "$1" -silent | /usr/bin/convert xwd:- png:- | base64 -w0)
+  local previous=$CAPTURE now
+  # A capture cut short (see save_picture) is taken again.
+  now=$(xwd -id "$1" -silent 2>/dev/null | /usr/bin/convert xwd:- png:- | base64 -w0) || return 1
+  CAPTURE=$now
   [ "$CAPTURE" = "$previous" ] && [ "$(base64 -d <<<"$CAPTURE" | /usr/bin/convert png:- -format %k info:)" -gt 16 ]
 }
 
