@@ -16,7 +16,9 @@ stop_private_x() {
 start_private_x() {
   local wm=${1:-jwm}
   XLOG=$(mktemp)
-  Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$XLOG.fd" >"$XLOG" 2>&1 &
+  # -noreset: without it the server starts afresh each time its last client leaves, and the
+  # window manager, connecting right as the check for it (xprop) leaves, finds no display.
+  Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp -noreset 4>"$XLOG.fd" >"$XLOG" 2>&1 &
   XVFB_PID=$!
   WM_PID=
   XDG_RUNTIME_DIR=$(mktemp -d)
