@@ -84,6 +84,9 @@ void tst_PictureHeader::demands_data() {
   QTest::newRow("Targa whose footer ends otherwise after its letters, as Qt reads it")
       << testsupport::targaHeaderOnly(65535, 65535).chopped(2).append("-x") << QSize(65535, 65535)
       << qint64(65535) * 65535 * 4 << qint64(0);
+  QTest::newRow("Targa of 35 bytes whose footer overlaps its header, as Qt reads it")
+      << testsupport::targaHeaderOnly(1000, 1000).left(17).append("TRUEVISION-XFILE.\0", 18) << QSize(1000, 1000)
+      << qint64(1000) * 1000 * 4 << qint64(0);
   QTest::newRow("JPEG whose frame follows a photo's tags") << testsupport::withOrientation6(testsupport::jpegHeaderOnly(64, 48, true, false))
                                                 << QSize(64, 48) << qint64(64 * 48 * 4) << qint64(0);
 }

@@ -291,10 +291,11 @@ std::optional<PictureDemand> icon(QIODevice &device, const QByteArray &head) {
 }
 
 // Targa: Qt reads only those with the footer of version 2.0, which marks them at their end.
-// Qt looks at the footer's 16 letters alone, not at the full stop and NUL after them.
+// Qt looks at the footer's 16 letters alone, not at the full stop and NUL after them, and
+// takes a footer that overlaps the header.
 std::optional<PictureDemand> targa(QIODevice &device, const QByteArray &head) {
   constexpr QByteArrayView Signature("TRUEVISION-XFILE");
-  if (head.size() < 18 || device.isSequential() || device.size() < 18 + 26 || !device.seek(device.size() - 18) ||
+  if (head.size() < 18 || device.isSequential() || device.size() < 26 || !device.seek(device.size() - 18) ||
       device.read(Signature.size()) != Signature)
     return std::nullopt;
   const quint8 mapType = quint8(head[1]), type = quint8(head[2]), bits = quint8(head[16]);
