@@ -19,6 +19,7 @@
 #include <QQuickRenderControl>
 #include <QQuickWindow>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
@@ -50,6 +51,13 @@ namespace {
 constexpr qsizetype MaxAddressLength = 2 * 1024 * 1024;
 
 class View;
+
+// Whether a page's new-window request is being answered: the window it opens adopts the
+// engine's own new page.
+bool &pageOpensWindow() {
+  static bool opening = false;
+  return opening;
+}
 
 // Every view alive, in creation order.
 std::vector<View *> &liveViews() {
@@ -351,6 +359,8 @@ void Page::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const Q
 }
 
 void View::onNewWindowRequested(QWebEngineNewWindowRequest &request) {
+  // A local page's windows load on their own, in a page of ours (below).
+  const QScopedValueRollback opening(pageOpensWindow(), !page_->url().isLocalFile());
   toolkit::WebEngineView *target = host_.newWindowRequested();
   for (View *view : liveViews()) {
     if (view != target) continue;
@@ -392,22 +402,27 @@ scenegraph::Facts graphicsFacts() {
 
 }  // namespace
 
-// Keeps one view ready while no window shows a page, so that the next window's page does
-// not wait for a page process to start; there is none while a window is open. The spare
-// loads nothing (no page, no script, no history entry) and is never shown: a hidden widget of
-// no window, outside the accessibility tree, until a window takes it.
+// Keeps one view ready, so that the next window's page does not wait for a page process to
+// start: each window's page runs in a process of its own, and a window takes the one ready,
+// after which the next is made. The spare loads nothing (no page, no script, no history
+// entry) and is never shown: a hidden widget of no window, outside the accessibility tree,
+// until a window takes it.
 class SpareView : public QObject {
  public:
   using QObject::QObject;
 
-  // Makes the spare, once the engine runs, unless a window shows a page or one is ready.
+  // Makes the spare, once the engine runs, unless one is ready.
   void prepare(QWebEngineProfile *profile, const QString &frameToken) {
     wanted_ = true;
-    if (spare_ || !profile || !liveViews().empty()) return;
+    if ((spare_ && !spoiled_) || !profile) return;
+    delete spare_.data();
+    spoiled_ = false;
     if (!holder_) holder_ = new QWidget;
     relay_ = new Relay;
     spare_ = new View(*relay_, profile, frameToken, holder_);
     relay_->setParent(spare_);
+    // A spare whose process ended would show the engine's notice, a page in its history.
+    connect(spare_->page(), &QWebEnginePage::renderProcessTerminated, this, [this] { spoiled_ = true; });
     // Asking for its history sets the page up, which starts its process on an empty document.
     spare_->page()->history()->count();
   }
@@ -417,6 +432,11 @@ class SpareView : public QObject {
     View *view = spare_.data();
     spare_.clear();
     if (!view) return nullptr;
+    QObject::disconnect(view->page(), nullptr, this, nullptr);
+    if (std::exchange(spoiled_, false)) {
+      delete view;
+      return nullptr;
+    }
     relay_->host = &host;
     view->setParent(parent);
     view->widget()->setParent(parent);
@@ -431,16 +451,15 @@ class SpareView : public QObject {
     delete holder_.data();
   }
 
-  // Once the last window's view is gone (and warming asked for spares), a new spare after a
-  // moment: the closed window's process ends first.
+  // Once a window has a view (and warming asked for spares), the next spare after a moment:
+  // the window's page starts first.
   template <class Prepare>
-  void viewGone(Prepare prepare) {
-    if (!wanted_ || !liveViews().empty()) return;
-    QTimer::singleShot(SettleTime, this, prepare);
+  void viewTaken(Prepare prepare) {
+    if (wanted_) QTimer::singleShot(SettleTime, this, prepare);
   }
 
  private:
-  static constexpr std::chrono::milliseconds SettleTime{1000};
+  static constexpr std::chrono::milliseconds SettleTime{300};
 
   // Hands a spare's reports to the control that took it; before that there is nobody to tell.
   struct Relay : QObject, toolkit::WebEngineViewHost {
@@ -464,6 +483,7 @@ class SpareView : public QObject {
   Relay *relay_ = nullptr;  // the spare's, which it deletes
   QPointer<QWidget> holder_;  // never shown: the spare's widget is its child, no window of its own
   bool wanted_ = false;
+  bool spoiled_ = false;  // the spare's process ended
 };
 
 class WebEnginePlugin : public QObject, public toolkit::WebEngine {
@@ -512,9 +532,10 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     }
     if (!profile_) startProfile();
     releaseBeforeQtQuick();
-    View *view = spares_->take(host, parent);
+    // A window a page opens takes the engine's own new page instead: no spare for it.
+    View *view = pageOpensWindow() ? nullptr : spares_->take(host, parent);
     if (!view) view = new View(host, profile_, frameToken_, parent);
-    connect(view, &QObject::destroyed, this, &WebEnginePlugin::onViewGone);
+    spares_->viewTaken([this] { prepareSpare(); });
     return view;
   }
 
@@ -539,10 +560,6 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     if (released_ || !profile_) return;
     releaseBeforeQtQuick();
     spares_->prepare(profile_, frameToken_);
-  }
-
-  void onViewGone() {
-    if (!released_) spares_->viewGone([this] { prepareSpare(); });
   }
 
   // Qt Quick drops its scene graph's context in a clean-up routine registered as its first

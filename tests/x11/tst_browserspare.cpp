@@ -1,8 +1,9 @@
-// The view kept ready while no browser window is open, with the real web engine: warming
-// makes it (a page process on an empty document, nothing asked of any site), the first
-// window takes it and shows its page without an earlier history entry, a later window runs
-// in a process of its own, and closing the last window makes a new one. It is never on
-// screen. The engine starts once per process, so the cases run in order in one process.
+// The view kept ready for the next browser window, with the real web engine: warming makes
+// it (a page process on an empty document, nothing asked of any site), the first window
+// takes it and shows its page without an earlier history entry, the next is made beside it
+// for a later window, one whose process ended is never taken, and one stays ready once the
+// windows close. It is never on screen. The engine starts once per process, so the cases
+// run in order in one process.
 
 #include "app/Module1.h"
 #include "config/Config.h"
@@ -25,7 +26,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWindow>
+#include <csignal>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -88,6 +92,31 @@ QList<qint64> pageProcesses() {
   return pages;
 }
 
+// The page process of a window's page.
+qint64 pageProcessOf(frmBrowser *window) {
+  auto *view = window->brwWebBrowser->widget()->findChild<QWebEngineView *>();
+  return view ? view->page()->renderProcessPid() : 0;
+}
+
+// The page processes of the browser windows open.
+QList<qint64> windowProcesses() {
+  QList<qint64> pages;
+  for (toolkit::Window *window : toolkit::Forms())
+    if (auto *browser = dynamic_cast<frmBrowser *>(window)) pages << pageProcessOf(browser);
+  return pages;
+}
+
+// The one page process beside those known: the spare's, once it is there.
+qint64 spareBeside(const QList<qint64> &known) {
+  qint64 spare = 0;
+  for (qint64 pid : pageProcesses())
+    if (!known.contains(pid)) {
+      if (spare) return 0;
+      spare = pid;
+    }
+  return spare;
+}
+
 // Whether the page's colour fills the middle of the window's web view on screen.
 bool showsPage(frmBrowser &window) {
   QWidget *view = window.brwWebBrowser->widget();
@@ -105,8 +134,9 @@ class tst_BrowserSpare : public QObject {
   void cleanupTestCase();
   void warmingReadiesAProcessAndAsksNothingOfAnySite();
   void firstWindowTakesItAndShowsOnlyItsPage();
-  void laterWindowRunsInAProcessOfItsOwn();
-  void closingTheLastWindowReadiesANewOne();
+  void laterWindowTakesTheNextOne();
+  void aSpareWhoseProcessEndedIsNotTaken();
+  void closingTheWindowsLeavesOneReady();
 
  private:
   frmBrowser *pressBrowser();
@@ -116,7 +146,6 @@ class tst_BrowserSpare : public QObject {
   std::unique_ptr<testsupport::ScratchHome> home_;
   PageServer server_;
   qint64 spareProcess_ = 0;
-  qint64 laterProcess_ = 0;
 };
 
 void tst_BrowserSpare::initTestCase() {
@@ -177,33 +206,48 @@ void tst_BrowserSpare::warmingReadiesAProcessAndAsksNothingOfAnySite() {
 }
 
 void tst_BrowserSpare::firstWindowTakesItAndShowsOnlyItsPage() {
-  verifyShowsPage(pressBrowser());
+  frmBrowser *window = pressBrowser();
+  verifyShowsPage(window);
   QCOMPARE(server_.requests, QStringList{u"/green"_s});
-  // Its page runs in the process made ahead, and no other was started.
-  QCOMPARE(pageProcesses(), QList<qint64>{spareProcess_});
+  // Its page runs in the process made ahead; the next is made beside it.
+  QCOMPARE(pageProcessOf(window), spareProcess_);
+  QTRY_VERIFY_WITH_TIMEOUT(spareBeside({spareProcess_}), LoadTimeout);
 }
 
-// No spare stands beside an open window: the later one starts its own process.
-void tst_BrowserSpare::laterWindowRunsInAProcessOfItsOwn() {
-  verifyShowsPage(pressBrowser());
-  const QList<qint64> pages = pageProcesses();
-  QCOMPARE(pages.size(), 2);
-  QVERIFY(pages.contains(spareProcess_));
-  laterProcess_ = pages.constFirst() == spareProcess_ ? pages.constLast() : pages.constFirst();
+void tst_BrowserSpare::laterWindowTakesTheNextOne() {
+  const QList<qint64> before = pageProcesses();
+  const qint64 next = spareBeside({spareProcess_});
+  frmBrowser *window = pressBrowser();
+  verifyShowsPage(window);
+  QCOMPARE(pageProcessOf(window), next);
+  QVERIFY(before.contains(next));
+  spareProcess_ = next;
 }
 
-void tst_BrowserSpare::closingTheLastWindowReadiesANewOne() {
+void tst_BrowserSpare::aSpareWhoseProcessEndedIsNotTaken() {
+  const QList<qint64> windows = windowProcesses();
+  QTRY_VERIFY_WITH_TIMEOUT(spareBeside(windows), LoadTimeout);
+  const qint64 spare = spareBeside(windows);
+  QCOMPARE(::kill(pid_t(spare), SIGKILL), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(!pageProcesses().contains(spare), LoadTimeout);
+  frmBrowser *window = pressBrowser();
+  // No notice of the ended process before the page, in its history or on screen.
+  verifyShowsPage(window);
+  QVERIFY(pageProcessOf(window) != spare);
+}
+
+void tst_BrowserSpare::closingTheWindowsLeavesOneReady() {
+  const QList<qint64> windows = windowProcesses();
+  QTRY_VERIFY_WITH_TIMEOUT(spareBeside(windows), LoadTimeout);
+  spareProcess_ = spareBeside(windows);
   closeBrowserWindows();
-  // The windows' processes end and a new spare's starts: one process, a new one.
-  QTRY_VERIFY_WITH_TIMEOUT(pageProcesses().size() == 1 && pageProcesses().constFirst() != spareProcess_ &&
-                               pageProcesses().constFirst() != laterProcess_,
-                           LoadTimeout);
-  spareProcess_ = pageProcesses().constFirst();
+  // The windows' processes end; the spare's stays.
+  QTRY_COMPARE_WITH_TIMEOUT(pageProcesses(), QList<qint64>{spareProcess_}, LoadTimeout);
   const qsizetype asked = server_.requests.size();
-  QCOMPARE(toolkit::Forms().size(), 1);
-  verifyShowsPage(pressBrowser());
+  frmBrowser *window = pressBrowser();
+  verifyShowsPage(window);
   QCOMPARE(server_.requests.size(), asked + 1);
-  QCOMPARE(pageProcesses(), QList<qint64>{spareProcess_});
+  QCOMPARE(pageProcessOf(window), spareProcess_);
 }
 
 QTEST_MAIN(tst_BrowserSpare)
