@@ -73,6 +73,10 @@ store -1500 12000 6000 5000
 QT_QPA_PLATFORM=wayland start_program
 sign_in_by_atspi
 /usr/bin/python3 "$LIB/atspi_names.py" brenlowtool "$EXIT_LABEL" || fail "no launcher on Wayland"
+# The compositor's keys go to the active window, which the launcher is once its first button
+# has the focus (it may be there before the compositor has shown it).
+/usr/bin/python3 "$LIB/atspi_focus.py" brenlowtool "push button:$EXIT_LABEL" ||
+  fail "the launcher never became the active window on Wayland"
 # Wider by the compositor's keyboard resize (a new keyboard may lose its first keys, so the
 # arrow is pressed until the window grows): the size is known there, and is written.
 size() { /usr/bin/python3 "$LIB/atspi_act.py" brenlowtool size brenlowtool; }
