@@ -9,14 +9,19 @@ e2e_setup "$1"
 [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so ] ||
   ls /usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so >/dev/null 2>&1 || fail "no Qt GTK theme (qt6-gtk-platformtheme)"
 export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
-# Whether the part X Y W H ($3..$6) of the picture $2 (a name in the screenshots, else a file)
-# of window $1 reads at 4.5 to 1.
+# Waits until the part X Y W H ($3..$6) of window $1 reads at 4.5 to 1, taking its picture
+# anew each time (a window paints a while after it shows, a focus mark after the key), and
+# keeps the last as $2 (a name among the screenshots, else a file).
 readable() {
-  local shot=$SHOTS/$2.png c
-  [ -e "$shot" ] || shot=$2
-  c=$(/usr/bin/python3 "$E2E_LIB/contrast.py" "$shot" "$3" "$4" "$5" "$6")
-  awk -v c="$c" 'BEGIN { exit !(c >= 4.5) }' || fail "$2 at $3,$4 ${5}x$6: contrast $c to 1"
-  CONTRASTS+=("$c")
+  local file=$2
+  [[ $file == */* ]] || file=$SHOTS/$2.png
+  wait_until 5 reads "$1" "$file" "$3" "$4" "$5" "$6" || fail "$2 at $3,$4 ${5}x$6: contrast $CONTRAST to 1"
+  CONTRASTS+=("$CONTRAST")
+}
+reads() {
+  save_picture "$1" "$2"
+  CONTRAST=$(/usr/bin/python3 "$E2E_LIB/contrast.py" "$2" "$3" "$4" "$5" "$6") || CONTRAST=none
+  awk -v c="$CONTRAST" 'BEGIN { exit !(c >= 4.5) }'
 }
 CONTRASTS=()
 
@@ -25,7 +30,6 @@ sign_in opensesame
 launcher=$(wait_window brenlowtool)
 press_launcher about
 about=$(wait_window "$ABOUT")
-shot "$about" about-dark
 # The layout's rectangles in pixels (15 twips to a pixel): three lines and the close button.
 readable "$about" about-dark 88 8 193 17
 readable "$about" about-dark 72 32 241 17
@@ -38,7 +42,6 @@ wait_gone "$ABOUT"
 press_launcher memo
 memo=$(wait_window "$MEMO")
 # Not one of the README's pictures.
-save_picture "$memo" "$WORK/memo-dark.png"
 readable "$memo" "$WORK/memo-dark.png" 8 8 201 17
 readable "$memo" "$WORK/memo-dark.png" 8 24 129 17
 focus "$memo"
@@ -49,7 +52,6 @@ wait_gone "$MEMO"
 # inside the edge carries the focus mark.
 focus "$launcher"
 xdotool key Tab
-save_picture "$launcher" "$WORK/launcher-focus.png"
 readable "$launcher" "$WORK/launcher-focus.png" 92 11 56 1
 xdotool key alt+F4
 wait_exit
