@@ -22,9 +22,9 @@ int main(int argc, char *argv[]) {
   QElapsedTimer clock;
   double mapping = 0;
   if (worker) {
-    // A quiet time longer than the run: the engine is never started here.
+    // A quiet time longer than the run, untouched or not: the engine is never started here.
     clock.start();
-    WebEngineLoader::warmUpWhenIdle(std::chrono::hours(1));
+    WebEngineLoader::warmUpWhenIdle(std::chrono::hours(1), std::chrono::hours(1));
     while (WebEngineLoader::stage() == WebEngineLoader::Stage::Loading)
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
     mapping = double(clock.nsecsElapsed()) / 1e6;
