@@ -38,6 +38,8 @@ close_launcher() {
   xdotool key alt+F4
   wait_exit
   [ "$EXIT_STATUS" = 0 ] || fail "program ended with status $EXIT_STATUS"
+  # Xlib used from two threads at once loses count of its requests, and then may abort.
+  ! grep -q "^Xlib: " "$WORK/program.log" || fail "Xlib complained"
 }
 # Waits until the launcher's frame lies wholly in "X Y W H" ($1) at the size "W H" ($2, a
 # few pixels either way: at scale 2 a frame's borders of one pixel are half a logical one).

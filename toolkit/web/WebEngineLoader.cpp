@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QOpenGLContext>
 #include <QPluginLoader>
@@ -66,11 +67,17 @@ void loadGraphicsDriver() {
 #endif
 }
 
+// On X11 Qt makes a context (and, the first time, a test context and surface) through its
+// own Xlib connection, which the user-interface thread's requests share: Xlib then loses
+// count of the replies ("Xlib: sequence lost") and can abort the program. There the driver
+// loads as the engine starts.
+bool driverLoadsOffThread() { return QGuiApplication::platformName() != u"xcb"_s; }
+
 // The worker's part: the dynamic loader reads, maps and relocates what the web engine needs
 // (most of the plugin's loading time). The load proper, on the user-interface thread, maps
 // the web engine's own libraries and makes the plugin object, which has to live there.
-void premap(const QString &file, const QString &qtLibraries) {
-  loadGraphicsDriver();
+void premap(const QString &file, const QString &qtLibraries, bool withDriver) {
+  if (withDriver) loadGraphicsDriver();
   LibraryPremap::loadDependencies(file, [&qtLibraries](const QString &name) { return whereIs(name, qtLibraries); });
 }
 
@@ -177,7 +184,8 @@ void WebEngineLoader::warmUpWhenIdle(std::chrono::milliseconds quiet, std::chron
       const QString file = QPluginLoader(candidate).fileName();
       if (file.isEmpty()) continue;
       s.stage = Stage::Loading;
-      s.mapping = QThread::create(premap, file, QLibraryInfo::path(QLibraryInfo::LibrariesPath));
+      s.mapping = QThread::create(premap, file, QLibraryInfo::path(QLibraryInfo::LibrariesPath),
+                                     driverLoadsOffThread());
       s.mapping->setObjectName(u"WebEngineLoad"_s);
       QObject::connect(s.mapping, &QThread::finished, s.watch.data(), [] {
         finishMapping();
