@@ -239,10 +239,11 @@ void tst_BrowserSpare::aSpareWhoseProcessEndedIsNotTaken() {
 void tst_BrowserSpare::closingTheWindowsLeavesOneReady() {
   const QList<qint64> windows = windowProcesses();
   QTRY_VERIFY_WITH_TIMEOUT(spareBeside(windows), LoadTimeout);
-  spareProcess_ = spareBeside(windows);
   closeBrowserWindows();
-  // The windows' processes end; the spare's stays.
-  QTRY_COMPARE_WITH_TIMEOUT(pageProcesses(), QList<qint64>{spareProcess_}, LoadTimeout);
+  // The windows' processes end and one made ahead stands ready: not always the one that stood
+  // before, which the engine sometimes ends with the windows' (a new one is then made).
+  QTRY_VERIFY_WITH_TIMEOUT(spareBeside(windows) && pageProcesses().size() == 1, LoadTimeout);
+  spareProcess_ = spareBeside(windows);
   const qsizetype asked = server_.requests.size();
   frmBrowser *window = pressBrowser();
   verifyShowsPage(window);

@@ -57,27 +57,34 @@ LibraryPremap::Dependency whereIs(const QString &name, const QString &qtLibrarie
 }
 
 // The web engine makes an OpenGL context as it loads, which first loads the graphics driver
-// (tens of milliseconds). A context made and dropped here has done that off the
-// user-interface thread, whichever driver it is.
+// (tens of milliseconds). A context made and dropped ahead has done that, whichever driver
+// it is: on the worker where Qt allows it, else on this thread in an idle turn of its own.
 void loadGraphicsDriver() {
 #if QT_CONFIG(opengl)
-  if (!QOpenGLContext::supportsThreadedOpenGL()) return;
   QOpenGLContext context;
   context.create();
+#endif
+}
+
+bool threadedOpenGL() {
+#if QT_CONFIG(opengl)
+  return QOpenGLContext::supportsThreadedOpenGL();
+#else
+  return false;
 #endif
 }
 
 // On X11 Qt makes a context (and, the first time, a test context and surface) through its
 // own Xlib connection, which the user-interface thread's requests share: Xlib then loses
 // count of the replies ("Xlib: sequence lost") and can abort the program. There the driver
-// loads as the engine starts.
+// loads on this thread.
 bool driverLoadsOffThread() { return QGuiApplication::platformName() != u"xcb"_s; }
 
 // The worker's part: the dynamic loader reads, maps and relocates what the web engine needs
 // (most of the plugin's loading time). The load proper, on the user-interface thread, maps
 // the web engine's own libraries and makes the plugin object, which has to live there.
 void premap(const QString &file, const QString &qtLibraries, bool withDriver) {
-  if (withDriver) loadGraphicsDriver();
+  if (withDriver && threadedOpenGL()) loadGraphicsDriver();
   LibraryPremap::loadDependencies(file, [&qtLibraries](const QString &name) { return whereIs(name, qtLibraries); });
 }
 
@@ -129,6 +136,18 @@ void loadWhenIdle() {
     return;
   }
   if (s.watch) s.watch->whenIdle(&startWhenIdle);
+}
+
+// Where the worker could not load the driver: a turn of its own before the plugin's, so that
+// neither holds this thread as long as both together.
+void loadDriverWhenIdle() {
+  State &s = state();
+  if (Program::hasEnded()) {
+    if (s.watch) s.watch->deleteLater();
+    return;
+  }
+  loadGraphicsDriver();
+  if (s.watch) s.watch->whenIdle(&loadWhenIdle);
 }
 
 }  // namespace
@@ -189,7 +208,7 @@ void WebEngineLoader::warmUpWhenIdle(std::chrono::milliseconds quiet, std::chron
       s.mapping->setObjectName(u"WebEngineLoad"_s);
       QObject::connect(s.mapping, &QThread::finished, s.watch.data(), [] {
         finishMapping();
-        if (state().watch) state().watch->whenIdle(&loadWhenIdle);
+        if (state().watch) state().watch->whenIdle(driverLoadsOffThread() ? &loadWhenIdle : &loadDriverWhenIdle);
       });
       s.mapping->start();
       return;
