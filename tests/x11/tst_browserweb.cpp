@@ -1062,8 +1062,8 @@ void tst_BrowserWeb::downloadsShowProgressAndStop() {
   QCOMPARE(window->findChild<QLabel *>(u"file"_s)->text(), u"ファイル: endless.bin"_s);
   QCOMPARE(window->findChild<QLabel *>(u"where"_s)->text(), u"保存先: "_s + downloads.path());
   // It grows, and says so.
-  QTRY_VERIFY_WITH_TIMEOUT(downloadState().startsWith(u"受信しています: "_s) && downloadState().contains(u"MB"_s),
-                           LoadTimeout);
+  QTRY_VERIFY2_WITH_TIMEOUT(downloadState().startsWith(u"受信しています: "_s) && downloadState().contains(u"MB"_s),
+                            qPrintable(downloadState()), LoadTimeout);
   QVERIFY(!filesIn(downloads.path()).isEmpty());
   if (byClosingTheWindow) {
     closeByWindowManager(browser->frame());
