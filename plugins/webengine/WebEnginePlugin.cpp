@@ -65,20 +65,49 @@ std::vector<View *> &liveViews() {
   return views;
 }
 
-// What a local page may load of the files beside it: pictures, style sheets, fonts, media
+// The documents a page fetched lately (its loads, their redirects, the files its links
+// download), without repeats, newest last.
+class FetchedDocuments {
+ public:
+  void add(const QUrl &address) {
+    addresses_.removeOne(address);
+    if (addresses_.size() == Kept) addresses_.removeFirst();
+    addresses_.push_back(address);
+  }
+  void add(const FetchedDocuments &other) {
+    for (const QUrl &address : other.addresses_) add(address);
+  }
+  bool contains(const QUrl &address) const { return addresses_.contains(address); }
+
+ private:
+  static constexpr qsizetype Kept = 64;
+  QList<QUrl> addresses_;
+};
+
+// What the pages of closed windows fetched: a download may still arrive for them.
+FetchedDocuments &closedPagesDocuments() {
+  static FetchedDocuments documents;
+  return documents;
+}
+
+// Every request of one page passes here: its documents are noted, and local files are kept
+// to what a local page may load of the files beside it: pictures, style sheets, fonts, media
 // and scripts from its own folder and below. Nothing else of local files, so that no page can
 // read what the user keeps there: no frames (a page reads its frames), no requests by script.
 // (The engine's own switch for this, LocalContentCanAccessFileUrls, refuses a page even its
 // own pictures.)
-class LocalFiles : public QWebEngineUrlRequestInterceptor {
+class PageRequests : public QWebEngineUrlRequestInterceptor {
  public:
   using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
+  const FetchedDocuments &documents() const { return documents_; }
+
   void interceptRequest(QWebEngineUrlRequestInfo &request) override {
-    if (!request.requestUrl().isLocalFile() ||
-        request.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
-      return;
-    request.block(!mayLoad(request.firstPartyUrl(), request.requestUrl(), request.resourceType()));
+    using Info = QWebEngineUrlRequestInfo;
+    const Info::ResourceType type = request.resourceType();
+    if (type == Info::ResourceTypeMainFrame || type == Info::ResourceTypeSubFrame) documents_.add(request.requestUrl());
+    if (!request.requestUrl().isLocalFile() || type == Info::ResourceTypeMainFrame) return;
+    request.block(!mayLoad(request.firstPartyUrl(), request.requestUrl(), type));
   }
 
  private:
@@ -93,6 +122,8 @@ class LocalFiles : public QWebEngineUrlRequestInterceptor {
     const QString wanted = QFileInfo(file.toLocalFile()).canonicalFilePath();
     return !folder.isEmpty() && wanted.startsWith(folder + u'/');
   }
+
+  FetchedDocuments documents_;
 };
 
 // A page of ours. Its frames report their finished documents through the console, from a
@@ -154,7 +185,8 @@ class View : public toolkit::WebEngineView {
     // New windows only from the user's click or key, as in browsers: a script on its own
     // could open them without end.
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    page_->setUrlRequestInterceptor(new LocalFiles(page_));
+    requests_ = new PageRequests(page_);
+    page_->setUrlRequestInterceptor(requests_);
     view_->setPage(page_);
     connect(page_, &QWebEnginePage::loadingChanged, this, &View::onLoadingChanged);
     connect(page_, &QWebEnginePage::urlChanged, this, &View::onUrlChanged);
@@ -169,6 +201,7 @@ class View : public toolkit::WebEngineView {
   ~View() override {
     std::erase(liveViews(), this);
     UserGestures::instance().forget(view_);
+    if (requests_) closedPagesDocuments().add(requests_->documents());
     if (page_) page_->dialogs().stop();
     if (view_) {
       QObject::disconnect(page_, nullptr, this, nullptr);
@@ -226,6 +259,7 @@ class View : public toolkit::WebEngineView {
   // Whether the user has just acted here (or asked for the load under way), so that a
   // download may be this page's.
   bool expectsDownload() const { return userLoad_ || UserGestures::instance().pending(view_); }
+  bool fetched(const QUrl &address) const { return requests_ && requests_->documents().contains(address); }
 
   void download(QWebEngineDownloadRequest *request) {
     // Only on the user's own act: a page's script alone starts no download, and one act
@@ -330,6 +364,7 @@ class View : public toolkit::WebEngineView {
   toolkit::WebEngineViewHost &host_;
   QPointer<QWebEngineView> view_;
   Page *page_ = nullptr;
+  QPointer<PageRequests> requests_;  // the page's
   bool pending_ = false;
   bool loading_ = false;
   bool committed_ = false;  // the page of the load under way has arrived
@@ -573,17 +608,36 @@ class WebEnginePlugin : public QObject, public toolkit::WebEngine {
     qAddPostRoutine(&WebEnginePlugin::release);
   }
 
-  // Only a view the user has just acted in may own a download, and the request is asked for
-  // its page only to tell such views apart: Qt 6.4 dereferences a null pointer there when the
-  // page that started the download is gone (its window closed while the download was on its way).
+  // A download goes to the view whose page asked for it, which lets it through only on the
+  // user's act; a download of a page that is gone goes nowhere.
   void onDownloadRequested(QWebEngineDownloadRequest *request) {
+    if (View *view = downloadOwner(request)) return view->download(request);
+    request->cancel();
+  }
+
+  static View *downloadOwner(QWebEngineDownloadRequest *request) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    const QWebEnginePage *asking = request->page();
+    for (View *view : liveViews())
+      if (asking && view->page() == asking) return view;
+    return nullptr;
+#else
+    // Qt 6.4 dereferences a null pointer in page() when the page that started the download is
+    // gone (its window closed while the download was on its way): only a view the user has
+    // just acted in may own it, the one that fetched its address first, and an address only a
+    // closed page fetched is that page's. The page is asked for only to tell apart views that
+    // fetched nothing of it (a script's blob: or data: address).
     std::vector<View *> expecting;
     for (View *view : liveViews())
       if (view->expectsDownload() || request->isSavePageDownload()) expecting.push_back(view);
-    if (expecting.size() == 1) return expecting.front()->download(request);
     for (View *view : expecting)
-      if (view->page() == request->page()) return view->download(request);
-    request->cancel();
+      if (view->fetched(request->url())) return view;
+    if (closedPagesDocuments().contains(request->url())) return nullptr;
+    if (expecting.size() == 1) return expecting.front();
+    for (View *view : expecting)
+      if (view->page() == request->page()) return view;
+    return nullptr;
+#endif
   }
 
   // Pages that outlived their windows go before the profile, and the profile before the

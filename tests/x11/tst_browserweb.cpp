@@ -41,6 +41,7 @@
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
@@ -127,12 +128,14 @@ class PageServer : public QObject {
   QString secureUrl(const QString &path) const {
     return u"https://127.0.0.1:%1%2"_s.arg(secure_.serverPort()).arg(path);
   }
-  void hold(const QString &path) { held_ = path; }
-  void release() {
-    held_.clear();
-    for (const auto &[socket, path] : waiting_)
-      if (socket) answer(socket, path);
-    waiting_.clear();
+  void hold(const QString &path) { held_ << path; }
+  // Answers what waits for the path, and holds it no longer; with no path, every held one.
+  void release(const QString &which = {}) {
+    if (which.isEmpty()) held_.clear();
+    else held_.removeAll(which);
+    for (const auto &[socket, path] : std::exchange(waiting_, {}))
+      if (held_.contains(path)) waiting_.push_back({socket, path});
+      else if (socket) respond(socket, path);
   }
 
   QStringList requests;  // the paths asked for, in order (the favicon aside)
@@ -150,11 +153,15 @@ class PageServer : public QObject {
         const QString path = QString::fromLatin1(buffer.split(' ').value(1));
         buffers_.remove(socket);
         if (path != u"/favicon.ico"_s) requests << path;
-        if (!held_.isEmpty() && path == held_) return waiting_.push_back({socket, path});
-        if (path == u"/endless"_s) return stream(socket);
-        answer(socket, path);
+        if (held_.contains(path)) return waiting_.push_back({socket, path});
+        respond(socket, path);
       });
     }
+  }
+
+  void respond(QTcpSocket *socket, const QString &path) {
+    if (path == u"/endless"_s) return stream(socket);
+    answer(socket, path);
   }
 
   // A download without end, in pieces of 64 KB, until the other side hangs up.
@@ -212,6 +219,10 @@ class PageServer : public QObject {
                                     "<div id=hit onclick='getAll()'>get</div><script>"
                                     "function getAll() { for (let i = 0; i < 30; ++i) document.getElementById('link').click(); }"
                                     "getAll(); document.title = 'Downloads tried';</script>");
+    } else if (path == u"/download"_s) {
+      // One download on load: held, it keeps only one of the six connections the engine opens to a server.
+      body = "<title>Download</title><a id=link download href='/file'></a><script>"
+             "document.getElementById('link').click();</script>";
     } else if (path == u"/big"_s) {
       headers = "Content-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=big.bin\r\n";
       body = QByteArray(1024 * 1024, 'b');
@@ -232,7 +243,7 @@ class PageServer : public QObject {
   QSslServer secure_;
   QHash<QTcpSocket *, QByteArray> buffers_;
   std::vector<std::pair<QPointer<QTcpSocket>, QString>> waiting_;
-  QString held_;
+  QStringList held_;
   int counter_ = 0;
 };
 
@@ -382,6 +393,7 @@ class tst_BrowserWeb : public QObject {
   void downloadsOnlyOnTheUsersClick();
   void downloadsShowProgressAndStop_data();
   void downloadsShowProgressAndStop();
+  void closedPagesDownloadsGoToNoOtherWindow();
   void fullDiskSaysWhyAndLeavesNothing();
 
  private:
@@ -1080,6 +1092,38 @@ void tst_BrowserWeb::downloadsShowProgressAndStop() {
   // It stops coming, and nothing partial stays.
   QTRY_COMPARE_WITH_TIMEOUT(server_.streams, 0, LoadTimeout);
   QTRY_COMPARE_WITH_TIMEOUT(filesIn(downloads.path()), QStringList{}, LoadTimeout);
+}
+
+// A page's downloads still on their way when its window closes, while the user loads a
+// download in another window: only the user's own comes.
+void tst_BrowserWeb::closedPagesDownloadsGoToNoOtherWindow() {
+  QTemporaryDir downloads;
+  testsupport::DialogScript script;
+  script.answers.push_back(downloads.filePath(u"endless.bin"_s));
+  const testsupport::ScopedFileChooser chooser(script);
+  server_.hold(u"/file"_s);
+  server_.hold(u"/endless"_s);
+  {
+    const BrowserDriver closing = BrowserDriver::open(server_.url(u"/download"_s));
+    waitForPage(closing, u"Download"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(server_.requests.contains(u"/file"_s), LoadTimeout);
+    closeByWindowManager(closing->frame());
+    QTRY_VERIFY_WITH_TIMEOUT(toolkit::Forms().isEmpty(), LoadTimeout);
+  }
+  const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
+  waitForPage(browser, u"Titled page"_s);
+  browser.enterAddress(server_.url(u"/endless"_s));
+  QTRY_VERIFY_WITH_TIMEOUT(server_.requests.contains(u"/endless"_s), LoadTimeout);
+  server_.release(u"/file"_s);
+  QVERIFY(!QTest::qWaitFor([&] { return !script.requests.isEmpty(); }, 1500));
+  server_.release(u"/endless"_s);
+  QTRY_COMPARE_WITH_TIMEOUT(script.requests.size(), 1, LoadTimeout);
+  QCOMPARE(script.requests.first().fileName, u"endless.bin"_s);
+  QTRY_VERIFY2_WITH_TIMEOUT(downloadState().startsWith(u"受信しています: "_s) && downloadState().contains(u"MB"_s),
+                            qPrintable(downloadState()), LoadTimeout);
+  downloadWindow()->findChild<QPushButton *>(u"button"_s)->click();
+  QTRY_COMPARE_WITH_TIMEOUT(server_.streams, 0, LoadTimeout);
+  QCOMPARE(script.requests.size(), 1);
 }
 
 void tst_BrowserWeb::fullDiskSaysWhyAndLeavesNothing() {
