@@ -18,7 +18,9 @@ ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@"
 
 # In CI (or when asked, and unless told not to: BRENLOW_SANITIZE_TESTS=0), the tests that do
 # not start the web engine again under AddressSanitizer + UndefinedBehaviorSanitizer, with the
-# fuzz targets for a short while.
+# fuzz targets for a short while. Offscreen only, without the X server: there the offscreen
+# platform loads the OpenGL driver and unloads it before the leak check, which can then name
+# no library for what the driver keeps (Debian 12).
 sanitize=${BRENLOW_SANITIZE_TESTS:-}
 [ -n "$sanitize" ] || { [ "${CI:-}" = true ] && sanitize=1; }
 if [ "$sanitize" = 1 ]; then
@@ -26,7 +28,7 @@ if [ "$sanitize" = 1 ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBRENLOW_SANITIZE=ON -DBRENLOW_BENCHMARKS=OFF -DBUILD_TESTING=ON -DBRENLOW_WERROR=ON >/dev/null
   cmake --build build-asan -- --quiet
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+  env -u DISPLAY ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp" \
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -L 'unit|widgets|fuzz' -LE webengine
 fi
