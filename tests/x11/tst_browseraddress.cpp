@@ -5,6 +5,7 @@
 #include "config/Config.h"
 #include "forms/frmBrowser.h"
 #include "tests/support/BrowserDriver.h"
+#include "tests/support/HttpServer.h"
 #include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WebEngineRun.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -24,32 +24,18 @@ namespace {
 // Answers every request with a page titled after the host it was for.
 class Proxy : public QObject {
  public:
-  Proxy() {
-    server_.listen(QHostAddress::LocalHost);
-    connect(&server_, &QTcpServer::pendingConnectionAvailable, this, &Proxy::take);
-  }
-  quint16 port() const { return server_.serverPort(); }
+  quint16 port() const { return server_.port(); }
   QStringList requests;  // the addresses asked for, as the engine wrote them
 
  private:
-  void take() {
-    while (QTcpSocket *socket = server_.nextPendingConnection()) {
-      connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-        buffers_[socket] += socket->readAll();
-        if (!buffers_[socket].contains("\r\n\r\n")) return;
-        const QUrl url(QString::fromLatin1(buffers_.take(socket).split(' ').value(1)));
-        if (url.path() == u"/favicon.ico"_s) return socket->disconnectFromHost();
-        requests << url.toString(QUrl::FullyEncoded);
-        const QByteArray body = "<html><head><title>" + url.host(QUrl::FullyEncoded).toLatin1() + "</title></head></html>";
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        socket->disconnectFromHost();
-      });
-    }
+  void answer(QTcpSocket *socket, const QString &target) {
+    const QUrl url(target);
+    if (url.path() == u"/favicon.ico"_s) return socket->disconnectFromHost();
+    requests << url.toString(QUrl::FullyEncoded);
+    testsupport::HttpServer::reply(socket, "<html><head><title>" + url.host(QUrl::FullyEncoded).toLatin1() +
+                                               "</title></head></html>");
   }
-  QTcpServer server_;
-  QHash<QTcpSocket *, QByteArray> buffers_;
+  testsupport::HttpServer server_{[this](QTcpSocket *socket, const QString &target) { answer(socket, target); }};
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
 #include "tests/support/BrowserDriver.h"
+#include "tests/support/HttpServer.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/Failure.h"
 #include "toolkit/web/WebEngineLoader.h"
@@ -23,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QWebEnginePage>
@@ -45,31 +45,15 @@ constexpr QRgb PageColour = qRgb(0, 200, 0);
 // One page, and every path asked for.
 class PageServer : public QObject {
  public:
-  PageServer() {
-    server_.listen(QHostAddress::LocalHost);
-    connect(&server_, &QTcpServer::pendingConnectionAvailable, this, &PageServer::take);
-  }
-  QString url() const { return u"http://127.0.0.1:%1/green"_s.arg(server_.serverPort()); }
+  QString url() const { return u"http://127.0.0.1:%1/green"_s.arg(server_.port()); }
   QStringList requests;
 
  private:
-  void take() {
-    while (QTcpSocket *socket = server_.nextPendingConnection()) {
-      connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-        buffers_[socket] += socket->readAll();
-        if (!buffers_[socket].contains("\r\n\r\n")) return;
-        const QString path = QString::fromLatin1(buffers_.take(socket).split(' ').value(1));
-        if (path != u"/favicon.ico"_s) requests << path;
-        const QByteArray body = "<title>Green page</title><body style=\"margin:0;background:#00c800\"></body>";
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
-                      "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        socket->disconnectFromHost();
-      });
-    }
+  void answer(QTcpSocket *socket, const QString &path) {
+    if (path != u"/favicon.ico"_s) requests << path;
+    testsupport::HttpServer::reply(socket, "<title>Green page</title><body style=\"margin:0;background:#00c800\"></body>");
   }
-  QTcpServer server_;
-  QHash<QTcpSocket *, QByteArray> buffers_;
+  testsupport::HttpServer server_{[this](QTcpSocket *socket, const QString &path) { answer(socket, path); }};
 };
 
 // The engine's page processes among this process's descendants: the children of its

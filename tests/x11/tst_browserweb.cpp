@@ -7,6 +7,7 @@
 #include "forms/frmBrowser.h"
 #include "forms/frmMain.h"
 #include "tests/support/BrowserDriver.h"
+#include "tests/support/HttpServer.h"
 #include "tests/support/ScriptedChooser.h"
 #include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
@@ -28,8 +29,6 @@
 #include <QPushButton>
 #include <QSslCertificate>
 #include <QSslKey>
-#include <QSslServer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,22 +111,10 @@ QByteArray wholePage(const char *title, const char *element) {
 // once released.
 class PageServer : public QObject {
  public:
-  PageServer() {
-    plain_.listen(QHostAddress::LocalHost);
-    connect(&plain_, &QTcpServer::pendingConnectionAvailable, this, [this] { take(plain_); });
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(CertificatePem));
-    tls.setPrivateKey(QSslKey(KeyPem, QSsl::Rsa));
-    secure_.setSslConfiguration(tls);
-    secure_.listen(QHostAddress::LocalHost);
-    connect(&secure_, &QTcpServer::pendingConnectionAvailable, this, [this] { take(secure_); });
-    connect(&secure_, &QSslServer::startedEncryptionHandshake, this, [this] { ++handshakes; });
-  }
+  PageServer() : secure_([this](QTcpSocket *socket, const QString &path) { take(socket, path); }, tls()) {}
 
-  QString url(const QString &path) const { return u"http://127.0.0.1:%1%2"_s.arg(plain_.serverPort()).arg(path); }
-  QString secureUrl(const QString &path) const {
-    return u"https://127.0.0.1:%1%2"_s.arg(secure_.serverPort()).arg(path);
-  }
+  QString url(const QString &path) const { return u"http://127.0.0.1:%1%2"_s.arg(plain_.port()).arg(path); }
+  QString secureUrl(const QString &path) const { return u"https://127.0.0.1:%1%2"_s.arg(secure_.port()).arg(path); }
   void hold(const QString &path) { held_ << path; }
   // Answers what waits for the path, and holds it no longer; with no path, every held one.
   void release(const QString &which = {}) {
@@ -140,23 +127,20 @@ class PageServer : public QObject {
 
   QStringList requests;  // the paths asked for, in order (the favicon aside)
   int streams = 0;       // endless downloads being sent
-  int handshakes = 0;
+  int handshakes() const { return secure_.handshakes(); }
 
  private:
-  void take(QTcpServer &server) {
-    while (QTcpSocket *socket = server.nextPendingConnection()) {
-      connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-        QByteArray &buffer = buffers_[socket];
-        buffer += socket->readAll();
-        if (!buffer.contains("\r\n\r\n")) return;
-        const QString path = QString::fromLatin1(buffer.split(' ').value(1));
-        buffers_.remove(socket);
-        if (path != u"/favicon.ico"_s) requests << path;
-        if (held_.contains(path)) return waiting_.push_back({socket, path});
-        respond(socket, path);
-      });
-    }
+  static QSslConfiguration tls() {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(CertificatePem));
+    tls.setPrivateKey(QSslKey(KeyPem, QSsl::Rsa));
+    return tls;
+  }
+
+  void take(QTcpSocket *socket, const QString &path) {
+    if (path != u"/favicon.ico"_s) requests << path;
+    if (held_.contains(path)) return waiting_.push_back({socket, path});
+    respond(socket, path);
   }
 
   void respond(QTcpSocket *socket, const QString &path) {
@@ -177,7 +161,7 @@ class PageServer : public QObject {
   }
 
   void answer(QTcpSocket *socket, const QString &path) {
-    QByteArray status = "200 OK", headers = "Content-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n";
+    QByteArray status = "200 OK", headers = testsupport::HttpServer::HtmlHeaders;
     QByteArray body;
     if (path == u"/titled"_s) body = "<title>Titled page</title><p>titled</p>";
     else if (path == u"/landed"_s) body = "<title>Landed</title><p>landed</p>";
@@ -234,14 +218,11 @@ class PageServer : public QObject {
       status = "404 Not Found";
       body = "<title>Not found</title>";
     }
-    socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size()) +
-                  "\r\nConnection: close\r\n\r\n" + body);
-    socket->disconnectFromHost();
+    testsupport::HttpServer::reply(socket, body, headers, status);
   }
 
-  QTcpServer plain_;
-  QSslServer secure_;
-  QHash<QTcpSocket *, QByteArray> buffers_;
+  testsupport::HttpServer plain_{[this](QTcpSocket *socket, const QString &path) { take(socket, path); }};
+  testsupport::HttpServer secure_;
   std::vector<std::pair<QPointer<QTcpSocket>, QString>> waiting_;
   QStringList held_;
   int counter_ = 0;
@@ -623,9 +604,9 @@ void tst_BrowserWeb::downloadsAskWhereToSave() {
 void tst_BrowserWeb::certificateErrorIsRefused() {
   const BrowserDriver browser = BrowserDriver::open(server_.url(u"/titled"_s));
   waitForPage(browser, u"Titled page"_s);
-  const int handshakesBefore = server_.handshakes;
+  const int handshakesBefore = server_.handshakes();
   browser.enterAddress(server_.secureUrl(u"/secret"_s));
-  QTRY_VERIFY_WITH_TIMEOUT(server_.handshakes > handshakesBefore, LoadTimeout);
+  QTRY_VERIFY_WITH_TIMEOUT(server_.handshakes() > handshakesBefore, LoadTimeout);
   QTRY_VERIFY_WITH_TIMEOUT(!browser->timTimer->enabled(), LoadTimeout);
   QVERIFY(browser.caption() != u"Secret"_s);
   QVERIFY(!server_.requests.contains(u"/secret"_s));
