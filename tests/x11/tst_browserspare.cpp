@@ -11,6 +11,7 @@
 #include "forms/frmMain.h"
 #include "tests/support/BrowserDriver.h"
 #include "tests/support/HttpServer.h"
+#include "tests/support/Seams.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/Failure.h"
 #include "toolkit/web/WebEngineLoader.h"
@@ -30,6 +31,7 @@
 #include <QWebEngineView>
 #include <QWindow>
 #include <csignal>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -128,6 +130,7 @@ class tst_BrowserSpare : public QObject {
   void closeBrowserWindows();
 
   std::unique_ptr<testsupport::ScratchHome> home_;
+  std::optional<testsupport::ScopedConfig> config_;
   PageServer server_;
   qint64 spareProcess_ = 0;
 };
@@ -135,7 +138,7 @@ class tst_BrowserSpare : public QObject {
 void tst_BrowserSpare::initTestCase() {
   home_ = std::make_unique<testsupport::ScratchHome>();
   home_->writeConfig(u"[Launcher]\nHomePage=%1\n"_s.arg(server_.url()));
-  texts::Config::setCurrent(texts::Config::load());
+  config_.emplace();
   toolkit::Program::begin();
   Module1::MainFormInstance = std::make_unique<frmMain>();
   Module1::MainFormInstance->show();
@@ -145,6 +148,7 @@ void tst_BrowserSpare::initTestCase() {
 void tst_BrowserSpare::cleanupTestCase() {
   testsupport::unloadAllWindows();
   Module1::Shutdown();
+  config_.reset();
   home_.reset();
 }
 
