@@ -234,6 +234,15 @@ void tst_Config::passwordToolKeepsTheHashToTheUser() {
     home.writeConfig(u"[Launcher]\nHomePage=http://127.0.0.1:9/\n"_s);
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
   }
+  if (before >= 0 && !(before & S_IWUSR) && ::geteuid() != 0) {
+    // Only root writes a file its owner may only read: a user is told why, and it stays.
+    QByteArray said;
+    QCOMPARE(runPasswordTool("n3w secret\n", &said), 1);
+    QVERIFY2(QString::fromUtf8(said).contains(u"許可されていません"_s), said.constData());
+    QCOMPARE(modeOf(path), before);
+    QVERIFY(!Config::load().passwordMatches(u"n3w secret"_s));
+    return;
+  }
   QCOMPARE(runPasswordTool("n3w secret\n"), 0);
   QCOMPARE(modeOf(path), after);
   QVERIFY(Config::load().passwordMatches(u"n3w secret"_s));

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QImage>
 #include <QPointer>
@@ -58,23 +59,34 @@ class PageServer : public QObject {
   testsupport::HttpServer server_{[this](QTcpSocket *socket, const QString &path) { answer(socket, path); }};
 };
 
-// The engine's page processes among this process's descendants: the children of its
-// zygotes (they keep the zygote's command line until their first page).
+// The engine's page processes among this process's descendants: those under its zygotes that
+// run threads. Under the sandbox (not as root) a zygote stands inside another, and a zygote
+// never runs a second thread (it could not fork); the page processes keep the zygote's command
+// line until their first page.
 QList<qint64> pageProcesses() {
   QHash<qint64, qint64> parents;
-  QList<qint64> zygotes;
+  QList<qint64> zygotes, threaded;
   for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
     bool number = false;
     const qint64 pid = entry.toLongLong(&number);
     if (!number) continue;
     const QByteArray stat = testsupport::readFile(u"/proc/%1/stat"_s.arg(pid));
     if (stat.isEmpty()) continue;
-    parents[pid] = stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+    // After the name: state, parent, ... and the number of threads, the 18th.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    parents[pid] = fields.value(1).toLongLong();
+    if (fields.value(17).toInt() > 1) threaded << pid;
     if (testsupport::readFile(u"/proc/%1/cmdline"_s.arg(pid)).contains("--type=zygote")) zygotes << pid;
   }
+  const auto underOurZygotes = [&](qint64 pid) {
+    qint64 up = parents.value(pid);
+    if (!zygotes.contains(up)) return false;
+    while (zygotes.contains(up)) up = parents.value(up);
+    return up == getpid();
+  };
   QList<qint64> pages;
-  for (auto it = parents.cbegin(); it != parents.cend(); ++it)
-    if (zygotes.contains(it.value()) && parents.value(it.value()) == getpid()) pages << it.key();
+  for (const qint64 pid : std::as_const(threaded))
+    if (underOurZygotes(pid)) pages << pid;
   return pages;
 }
 
@@ -217,7 +229,8 @@ void tst_BrowserSpare::aSpareWhoseProcessEndedIsNotTaken() {
   QTRY_VERIFY_WITH_TIMEOUT(spareBeside(windows), LoadTimeout);
   const qint64 spare = spareBeside(windows);
   QCOMPARE(::kill(pid_t(spare), SIGKILL), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(!pageProcesses().contains(spare), LoadTimeout);
+  // Gone, not only ended: its parent has collected it.
+  QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(u"/proc/%1"_s.arg(spare)), LoadTimeout);
   frmBrowser *window = pressBrowser();
   // No notice of the ended process before the page, in its history or on screen.
   verifyShowsPage(window);

@@ -869,7 +869,7 @@ void tst_BrowserWeb::stoppedPageSaysSoAndReloads_data() {
   QTest::addColumn<int>("signal");
   QTest::addColumn<QString>("why");
   QTest::newRow("killed") << int(SIGKILL) << u"強制終了"_s;
-  QTest::newRow("crashed") << int(SIGSEGV) << u"異常終了"_s;
+  QTest::newRow("crashed") << int(SIGABRT) << u"異常終了"_s;
 }
 
 void tst_BrowserWeb::stoppedPageSaysSoAndReloads() {
