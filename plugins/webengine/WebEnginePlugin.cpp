@@ -65,6 +65,10 @@ std::vector<View *> &liveViews() {
   return views;
 }
 
+// Qt 6.4 cannot name the page a download is for once that page is gone: which documents each
+// page fetched tells the pages apart instead (see downloadOwner).
+constexpr bool NoteFetchedDocuments = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+
 // The documents a page fetched lately (its loads, their redirects, the files its links
 // download), without repeats, newest last.
 class FetchedDocuments {
@@ -90,12 +94,12 @@ FetchedDocuments &closedPagesDocuments() {
   return documents;
 }
 
-// Every request of one page passes here: its documents are noted, and local files are kept
-// to what a local page may load of the files beside it: pictures, style sheets, fonts, media
-// and scripts from its own folder and below. Nothing else of local files, so that no page can
-// read what the user keeps there: no frames (a page reads its frames), no requests by script.
-// (The engine's own switch for this, LocalContentCanAccessFileUrls, refuses a page even its
-// own pictures.)
+// Every request of one page passes here: its documents are noted (Qt 6.4), and local files
+// are kept to what a local page may load of the files beside it: pictures, style sheets,
+// fonts, media and scripts from its own folder and below. Nothing else of local files, so that
+// no page can read what the user keeps there: no frames (a page reads its frames), no requests
+// by script. (The engine's own switch for this, LocalContentCanAccessFileUrls, refuses a page
+// even its own pictures.)
 class PageRequests : public QWebEngineUrlRequestInterceptor {
  public:
   using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
@@ -105,7 +109,8 @@ class PageRequests : public QWebEngineUrlRequestInterceptor {
   void interceptRequest(QWebEngineUrlRequestInfo &request) override {
     using Info = QWebEngineUrlRequestInfo;
     const Info::ResourceType type = request.resourceType();
-    if (type == Info::ResourceTypeMainFrame || type == Info::ResourceTypeSubFrame) documents_.add(request.requestUrl());
+    if (NoteFetchedDocuments && (type == Info::ResourceTypeMainFrame || type == Info::ResourceTypeSubFrame))
+      documents_.add(request.requestUrl());
     if (!request.requestUrl().isLocalFile() || type == Info::ResourceTypeMainFrame) return;
     request.block(!mayLoad(request.firstPartyUrl(), request.requestUrl(), type));
   }
@@ -201,7 +206,7 @@ class View : public toolkit::WebEngineView {
   ~View() override {
     std::erase(liveViews(), this);
     UserGestures::instance().forget(view_);
-    if (requests_) closedPagesDocuments().add(requests_->documents());
+    if (NoteFetchedDocuments && requests_) closedPagesDocuments().add(requests_->documents());
     if (page_) page_->dialogs().stop();
     if (view_) {
       QObject::disconnect(page_, nullptr, this, nullptr);
